@@ -1,0 +1,9 @@
+# Lets TARGET and whoever links it write #include "<folder name>/...", and opens no other folder to them. The source
+# root is on nobody's include path, so an include against the direction host -> src -> platform does not compile.
+function(korva_publish_headers target folder)
+  get_filename_component(name ${folder} NAME)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

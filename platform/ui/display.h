@@ -145,6 +145,11 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
 };
 
+/// The usual refusal: "Warning", with the stop icon.
+inline Message warning(std::string text) {
+    return {std::move(text), "Warning", MessageIcon::Stop};
+}
+
 /// A report, ready for paper.
 struct Printout {
     std::string title;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/beldu/context.h"
+
+// The access-rights kit. A login's rights to a window are a mask stored under the window's key; a login without a row
+// for a key has no rights to it. The kit answers from memory, since windows ask at every event.
+namespace korva {
+
+inline constexpr int kSupervisorLevel = 3;
+
+std::uint32_t ds_Allowed(Context& ctx, const std::string& key);
+int ds_CurrentLevel(Context& ctx);
+std::string ds_CurrentName(Context& ctx);
+
+/// Reads the login's rights again.
+void ds_Refresh(Context& ctx);
+
+/// Lets a supervisor edit every login's rights to a key. `list` names the 32 rights, with "|" between them.
+void ds_SetAccess(Context& ctx, const std::string& key, std::string_view list);
+
+/// Shows the kit's message of this name.
+void ds_SecwinMessage(Context& ctx, std::string_view name);
+
+inline bool isSupervisor(Context& ctx) {
+    return ds_CurrentLevel(ctx) == kSupervisorLevel;
+}
+
+} // namespace korva

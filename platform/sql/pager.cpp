@@ -1,0 +1,184 @@
+#include "pager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korva {
+namespace {
+
+/// What stands in for NULL where rows must be told apart: NULL compares with nothing.
+const char* leastValue(Type type) {
+    switch (type) {
+    case Type::Integer:
+    case Type::Decimal:
+        return "0";
+    case Type::Date:
+        return "'0001-01-01'";
+    case Type::Time:
+        return "'00:00'";
+    case Type::Text:
+        break;
+    }
+    return "''";
+}
+
+} // namespace
+
+Pager::Pager(Connection& db, Query query) : db_(db), query_(std::move(query)) {
+    for (const ColumnInfo& column : table().Info().columns)
+        slots_.push_back({table().SqlName(column), &column, &table()});
+}
+
+int Pager::select(Binding field) {
+    for (size_t slot = 0; slot < slots_.size(); ++slot)
+        if (slots_[slot].table != nullptr && slots_[slot].table->Field(*slots_[slot].column) == field)
+            return static_cast<int>(slot);
+    for (const Query::Join& join : query_.joins) {
+        if (const ColumnInfo* column = join.table->ColumnOf(field)) {
+            slots_.push_back({join.table->SqlName(*column), column, join.table});
+            return static_cast<int>(slots_.size()) - 1;
+        }
+    }
+    throw std::logic_error(std::string("A list over ") + table().Info().name + " names a field of none of its tables");
+}
+
+int Pager::select(Sql expression) {
+    slots_.push_back({Sql("(?)", expression)});
+    return static_cast<int>(slots_.size()) - 1;
+}
+
+void Pager::sortBy(std::optional<int> slot, bool descending) {
+    sortSlot_ = slot;
+    descending_ = descending;
+}
+
+std::vector<Pager::Row> Pager::read(Direction direction, const Row* from, int count) {
+    const bool ascending = (direction == Direction::Down) != descending_;
+    std::vector<Row> rows;
+    if (from == nullptr) {
+        fetch({}, ascending, count, rows);
+        return rows;
+    }
+
+    // Rows without a value sort after all others, and no comparison reaches them: crossing that border takes a second
+    // statement. One statement with "or" would have to read the index from its start.
+    const bool nullable = sortSlot_ && mayBeNull(*sortSlot_);
+    const bool amongNulls = nullable && from->at(*sortSlot_).null();
+    const Sql isNull = nullable ? Sql("? is null", expressionOf(*sortSlot_)) : Sql();
+    fetch(amongNulls ? Sql::allOf({isNull, beyond(*from, identity(), ascending)}) : beyond(*from, ordering(), ascending),
+          ascending, count, rows);
+    if (nullable && amongNulls != ascending && static_cast<int>(rows.size()) < count)
+        fetch(amongNulls ? Sql("not ?", isNull) : isNull, ascending, count - static_cast<int>(rows.size()), rows);
+    return rows;
+}
+
+std::optional<Pager::Row> Pager::find(const Sql& condition) {
+    std::vector<Row> rows;
+    fetch(condition, !descending_, 1, rows);
+    return rows.empty() ? std::nullopt : std::optional(rows.front());
+}
+
+Sql Pager::identityOf(const Row& row) {
+    std::vector<Sql> terms;
+    for (const int slot : identity())
+        terms.emplace_back("? = ?", expressionOf(slot), row.at(slot));
+    return Sql::allOf(terms);
+}
+
+bool Pager::same(const Row& a, const Row& b) {
+    return std::ranges::all_of(identity(), [&](int slot) { return a.at(slot) == b.at(slot); });
+}
+
+void Pager::load(const Row& row) const {
+    table().Load(row.page, row.index);
+    for (const Query::Join& join : query_.joins) {
+        bool cleared = false;
+        for (size_t slot = 0; slot < slots_.size(); ++slot) {
+            if (slots_[slot].table != join.table)
+                continue;
+            // Fields left over from another row must not pass for this one's.
+            if (!std::exchange(cleared, true))
+                join.table->Clear();
+            join.table->Field(*slots_[slot].column).set(row.at(static_cast<int>(slot)));
+        }
+    }
+}
+
+/// The slots that together tell one row from every other. They are settled when the first row is read.
+const std::vector<int>& Pager::identity() {
+    if (!identity_.empty())
+        return identity_;
+    const size_t selected = slots_.size();
+    const auto addKeyOf = [&](FileManager& keyed) {
+        const TableInfo& info = keyed.Info();
+        for (size_t i = 0; i < (info.key.empty() ? info.columns.size() : info.key.size()); ++i)
+            identity_.push_back(selectForIdentity(keyed, info.columns[info.key.empty() ? i : info.key[i]]));
+    };
+    addKeyOf(table());
+    if (query_.distinctRows) {
+        for (size_t slot = table().Info().columns.size(); slot < selected; ++slot)
+            if (slots_[slot].table != nullptr)
+                identity_.push_back(selectForIdentity(*slots_[slot].table, *slots_[slot].column));
+    } else {
+        for (const Query::Join& join : query_.joins)
+            if (join.many)
+                addKeyOf(*join.table);
+    }
+    return identity_;
+}
+
+int Pager::selectForIdentity(FileManager& owner, const ColumnInfo& column) {
+    if (&owner == &table() && !column.nullable)
+        return select(owner.Field(column));
+    return select(Sql("coalesce(?, ?)", owner.SqlName(column), Sql(leastValue(column.type))));
+}
+
+std::vector<int> Pager::ordering() {
+    std::vector<int> slots = identity();
+    if (sortSlot_) {
+        std::erase(slots, *sortSlot_);
+        slots.insert(slots.begin(), *sortSlot_);
+    }
+    return slots;
+}
+
+bool Pager::mayBeNull(int slot) const {
+    return slots_[slot].table != &table() || slots_[slot].column->nullable;
+}
+
+Sql Pager::beyond(const Row& row, const std::vector<int>& slots, bool ascending) const {
+    const auto compare = [&](size_t count, const char* sign) {
+        std::vector<Sql> terms;
+        std::vector<Sql> values;
+        for (size_t i = 0; i < count; ++i) {
+            terms.push_back(expressionOf(slots[i]));
+            values.emplace_back("?", row.at(slots[i]));
+        }
+        return Sql("(?) ? (?)", Sql::joined(terms, ", "), Sql(sign), Sql::joined(values, ", "));
+    };
+    // An index serves a comparison within one table only, so the first table's share is stated once more by itself.
+    const size_t own = std::ranges::find_if(slots, [&](int slot) { return slots_[slot].table != &table(); }) - slots.begin();
+    return Sql::allOf({own > 0 && own < slots.size() ? compare(own, ascending ? ">=" : "<=") : Sql(),
+                       compare(slots.size(), ascending ? ">" : "<")});
+}
+
+void Pager::fetch(const Sql& condition, bool ascending, int count, std::vector<Row>& rows) {
+    std::vector<Sql> order;
+    for (const int slot : ordering())
+        order.emplace_back(std::to_string(slot + 1) + (ascending ? "" : " desc"));
+    std::vector<Sql> columns;
+    for (const Slot& slot : slots_)
+        columns.push_back(slot.expression);
+    Sql tables = table().SqlTable();
+    for (const Query::Join& join : query_.joins)
+        tables += Sql(" left join ? on ?", join.table->SqlTable(), join.on);
+
+    const Rows page = db_.run("select ?? from ? where ? order by ? limit ?", Sql(query_.distinctRows ? "distinct " : ""),
+                              Sql::joined(columns, ", "), tables,
+                              Sql::allOf({Sql::allOf(query_.conditions), narrowing_, condition}),
+                              Sql::joined(order, ", "), count);
+    for (int index = 0; index < page.size(); ++index)
+        rows.push_back({page, index});
+}
+
+} // namespace korva

@@ -1,0 +1,241 @@
+#include "control.h"
+
+#include "window.h"
+
+#include <algorithm>
+
+namespace korva {
+namespace {
+
+bool allHold(const std::vector<Control::Condition>& conditions) {
+    return std::ranges::all_of(conditions, [](const auto& condition) { return condition(); });
+}
+
+} // namespace
+
+Control::Control(Window& window, Kind kind, std::string name, Binding binding)
+    : window_(window), look_{.kind = kind, .name = std::move(name)}, binding_(binding) {
+    if (!binding)
+        return;
+    const auto place = window.ctx.placeOf(binding);
+    picture_ = place ? place->column.picture() : Picture::of(binding.type());
+    if (place && look_.name.empty())
+        look_.name = upper(std::string(place->table.Prefix()) + ":" + place->column.name);
+}
+
+Control& Control::named(std::string name) {
+    look_.name = std::move(name);
+    return *this;
+}
+
+Control& Control::prompt(std::string words) {
+    look_.prompt = std::move(words);
+    return *this;
+}
+
+Control& Control::text(std::string text) {
+    look_.text = std::move(text);
+    return *this;
+}
+
+Control& Control::textFrom(std::function<std::string()> source) {
+    textSource_ = std::move(source);
+    return *this;
+}
+
+Control& Control::tip(std::string tip) {
+    look_.tip = std::move(tip);
+    return *this;
+}
+
+Control& Control::icon(Icon icon) {
+    look_.icon = icon;
+    return *this;
+}
+
+Control& Control::bold() {
+    look_.bold = true;
+    return *this;
+}
+
+Control& Control::picture(Picture picture) {
+    // Whatever the picture says, an entry holds no more than its column does.
+    const auto place = binding_ ? window_.ctx.placeOf(binding_) : std::nullopt;
+    picture_ = picture.within(place ? place->column.picture() : Picture::of(binding_.type()));
+    return *this;
+}
+
+Control& Control::width(int characters) {
+    look_.width = characters;
+    return *this;
+}
+
+Control& Control::options(std::vector<Option> options) {
+    options_ = std::move(options);
+    return *this;
+}
+
+Control& Control::contain(std::vector<Control*> children) {
+    children_ = std::move(children);
+    for (Control* child : children_)
+        child->parent_ = this;
+    return *this;
+}
+
+Control& Control::enable(bool enabled) {
+    look_.enabled = enabled;
+    return *this;
+}
+
+Control& Control::enabledWhen(Condition condition) {
+    enabledWhen_.push_back(std::move(condition));
+    return *this;
+}
+
+Control& Control::show(bool shown) {
+    look_.shown = shown;
+    return *this;
+}
+
+Control& Control::shownWhen(Condition condition) {
+    shownWhen_.push_back(std::move(condition));
+    return *this;
+}
+
+Control& Control::readOnly(bool readOnly) {
+    look_.readOnly = readOnly;
+    return *this;
+}
+
+Control& Control::readOnlyWhen(Condition condition) {
+    readOnlyWhen_.push_back(std::move(condition));
+    return *this;
+}
+
+Control& Control::required(bool required) {
+    look_.required = required;
+    return *this;
+}
+
+bool Control::enabled() const {
+    return look_.enabled && allHold(enabledWhen_) && (parent_ == nullptr || parent_->enabled());
+}
+
+bool Control::shown() const {
+    return look_.shown && allHold(shownWhen_) && (parent_ == nullptr || parent_->shown());
+}
+
+Control& Control::onAccepted(Handler handler) {
+    onAccepted_.push_back(std::move(handler));
+    return *this;
+}
+
+Control& Control::onSelected(Handler handler) {
+    onSelected_.push_back(std::move(handler));
+    return *this;
+}
+
+Control& Control::validWhen(std::function<bool()> check) {
+    checks_.push_back(std::move(check));
+    return *this;
+}
+
+void Control::select() {
+    window_.select(*this);
+}
+
+bool Control::accept() {
+    return enter(binding_ ? binding_.get() : Value());
+}
+
+bool Control::enter(const Value& value) {
+    draft_.reset();
+    if (binding_) {
+        previous_ = binding_.get();
+        binding_.set(value);
+    }
+    const int selections = window_.selections_;
+    for (const Handler& handler : onAccepted_) {
+        handler();
+        if (window_.selections_ != selections)
+            return false;
+    }
+    return passesChecks();
+}
+
+void Control::refuse() {
+    putBack();
+    select();
+}
+
+int Control::choice() const {
+    if (look_.kind == Kind::Tabs) {
+        if (look_.choice >= 0 && children_[look_.choice]->shown())
+            return look_.choice;
+        const auto page = std::ranges::find_if(children_, &Control::shown);
+        return page == children_.end() ? 0 : static_cast<int>(page - children_.begin());
+    }
+    if (look_.kind == Kind::Check)
+        return binding_.blank() ? 0 : 1;
+    for (size_t i = 0; i < options_.size(); ++i)
+        if (options_[i].value == binding_.get())
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Control::describe(ControlView& view) const {
+    view = look_;
+    view.shown = shown();
+    view.enabled = enabled();
+    view.readOnly = isReadOnly();
+    view.choice = choice();
+    for (const Option& option : options_)
+        view.choices.push_back(option.label);
+    for (const Control* child : children_)
+        view.children.push_back(child->index_);
+
+    if (textSource_) {
+        view.text = textSource_();
+    } else if (binding_ && (view.kind == Kind::Entry || view.kind == Kind::Memo || view.kind == Kind::Output)) {
+        view.text = draft_.value_or(picture_.format(binding_.get()));
+        view.rightAligned = picture_.numeric();
+        view.maxLength = picture_.type() == Type::Text ? picture_.width() : 0;
+        if (view.width == 0)
+            view.width = picture_.width();
+    }
+}
+
+bool Control::isField() const {
+    const Kind kind = look_.kind;
+    return kind == Kind::Entry || kind == Kind::Memo || kind == Kind::Check || kind == Kind::Radios || kind == Kind::Drop;
+}
+
+bool Control::isReadOnly() const {
+    if (look_.readOnly || (isField() && window_.viewOnly()))
+        return true;
+    return std::ranges::any_of(readOnlyWhen_, [](const Condition& condition) { return condition(); }) ||
+           (parent_ != nullptr && parent_->isReadOnly());
+}
+
+bool Control::onPageInFront() const {
+    if (parent_ == nullptr)
+        return true;
+    return (look_.kind != Kind::Page || parent_->children_[parent_->choice()] == this) && parent_->onPageInFront();
+}
+
+bool Control::takesFocus() const {
+    return (isField() || look_.kind == Kind::Button || look_.kind == Kind::List) && usable();
+}
+
+bool Control::contains(const Control& other) const {
+    return &other == this || (other.parent_ != nullptr && contains(*other.parent_));
+}
+
+bool Control::passesChecks() {
+    if (std::ranges::all_of(checks_, [](const auto& check) { return check(); }))
+        return true;
+    select();
+    return false;
+}
+
+} // namespace korva

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/rights/rights.h"
+#include "platform/ui/window_manager.h"
+
+namespace korva {
+
+/// Guards a window: it opens only with the right "Access", and Ctrl+F8 opens the rights editor.
+///
+///     RightsMask rights{*this, "PClosePO", "Access|Restrict Ignore"};
+///     ignore.shownWhen(rights.unrestricted("Restrict Ignore"));
+///
+/// Conditions on controls are asked at every event, so a right that is granted or withdrawn takes effect at once.
+class RightsMask {
+public:
+    /// `list` names the rights in the order of their bits, with "|" between them. Empty slots at its end may be left out.
+    RightsMask(WindowManager& window, std::string key, std::string_view list);
+
+    /// False also for a right that this window's list does not have.
+    bool has(std::string_view right) const;
+    /// A "Restrict" right takes something away from those who hold it, except from a supervisor.
+    bool restricted(std::string_view right) const { return has(right) && !isSupervisor(ctx_); }
+
+    /// The same as conditions for a control, where naming a right that the list lacks is a mistake.
+    Control::Condition granted(std::string_view right) const;
+    Control::Condition unrestricted(std::string_view right) const;
+
+    bool lists(std::string_view right) const;
+
+private:
+    std::string listed(std::string_view right) const;
+
+    Context& ctx_;
+    std::string key_;
+    std::vector<std::string> names_;
+};
+
+} // namespace korva

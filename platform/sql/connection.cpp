@@ -54,8 +54,8 @@ int Rows::affected() const {
 
 Connection::Connection(const std::string& conninfo, const std::string& user, const std::string& password) {
     // Later keywords win, and empty values are ignored: the timeout is only a default, the user is not.
-    const char* keywords[] = {"connect_timeout", "dbname", "user", "password", "client_encoding", "application_name",
-                              nullptr};
+    const char* keywords[] = {"connect_timeout", "dbname",           "user", "password",
+                              "client_encoding", "application_name", nullptr};
     const char* values[] = {"10", conninfo.c_str(), user.c_str(), password.c_str(), "UTF8", "korva", nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     try {

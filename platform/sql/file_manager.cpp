@@ -47,8 +47,8 @@ void FileManager::Update() {
     }
     followRollback();
     if (!changes.empty()) {
-        const Rows written = run(Sql("update ? set ? where ? returning ?", SqlTable(), Sql::joined(changes, ", "),
-                                     SqlKey(), SqlColumns()));
+        const Rows written = run(
+            Sql("update ? set ? where ? returning ?", SqlTable(), Sql::joined(changes, ", "), SqlKey(), SqlColumns()));
         if (written.empty())
             rowIsGone();
         Load(written, 0);

@@ -65,7 +65,8 @@ std::vector<Pager::Row> Pager::read(Direction direction, const Row* from, int co
     const bool nullable = sortSlot_ && mayBeNull(*sortSlot_);
     const bool amongNulls = nullable && from->at(*sortSlot_).null();
     const Sql isNull = nullable ? Sql("? is null", expressionOf(*sortSlot_)) : Sql();
-    fetch(amongNulls ? Sql::allOf({isNull, beyond(*from, identity(), ascending)}) : beyond(*from, ordering(), ascending),
+    fetch(amongNulls ? Sql::allOf({isNull, beyond(*from, identity(), ascending)})
+                     : beyond(*from, ordering(), ascending),
           ascending, count, rows);
     if (nullable && amongNulls != ascending && static_cast<int>(rows.size()) < count)
         fetch(amongNulls ? Sql("not ?", isNull) : isNull, ascending, count - static_cast<int>(rows.size()), rows);
@@ -157,7 +158,8 @@ Sql Pager::beyond(const Row& row, const std::vector<int>& slots, bool ascending)
         return Sql("(?) ? (?)", Sql::joined(terms, ", "), Sql(sign), Sql::joined(values, ", "));
     };
     // An index serves a comparison within one table only, so the first table's share is stated once more by itself.
-    const size_t own = std::ranges::find_if(slots, [&](int slot) { return slots_[slot].table != &table(); }) - slots.begin();
+    const size_t own =
+        std::ranges::find_if(slots, [&](int slot) { return slots_[slot].table != &table(); }) - slots.begin();
     return Sql::allOf({own > 0 && own < slots.size() ? compare(own, ascending ? ">=" : "<=") : Sql(),
                        compare(slots.size(), ascending ? ">" : "<")});
 }
@@ -173,10 +175,10 @@ void Pager::fetch(const Sql& condition, bool ascending, int count, std::vector<R
     for (const Query::Join& join : query_.joins)
         tables += Sql(" left join ? on ?", join.table->SqlTable(), join.on);
 
-    const Rows page = db_.run("select ?? from ? where ? order by ? limit ?", Sql(query_.distinctRows ? "distinct " : ""),
-                              Sql::joined(columns, ", "), tables,
-                              Sql::allOf({Sql::allOf(query_.conditions), narrowing_, condition}),
-                              Sql::joined(order, ", "), count);
+    const Rows page =
+        db_.run("select ?? from ? where ? order by ? limit ?", Sql(query_.distinctRows ? "distinct " : ""),
+                Sql::joined(columns, ", "), tables, Sql::allOf({Sql::allOf(query_.conditions), narrowing_, condition}),
+                Sql::joined(order, ", "), count);
     for (int index = 0; index < page.size(); ++index)
         rows.push_back({page, index});
 }

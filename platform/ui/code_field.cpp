@@ -10,7 +10,9 @@ CodeField::CodeField(Window& window, Control& entry, std::string buttonName, Bin
       description(window.output("", descriptionText_).width(25).hide()), key_(key), lookup_(std::move(lookup)) {
     contain({&entry, &button, &description});
     entry.lookupButton_ = &button;
-    button.enabledWhen([&entry] { return entry.enabled() && !entry.isReadOnly(); }).onAccepted([this] { pressButton(); });
+    button.enabledWhen([&entry] { return entry.enabled() && !entry.isReadOnly(); }).onAccepted([this] {
+        pressButton();
+    });
 }
 
 CodeField& CodeField::mustExist() {

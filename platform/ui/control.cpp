@@ -207,7 +207,8 @@ void Control::describe(ControlView& view) const {
 
 bool Control::isField() const {
     const Kind kind = look_.kind;
-    return kind == Kind::Entry || kind == Kind::Memo || kind == Kind::Check || kind == Kind::Radios || kind == Kind::Drop;
+    return kind == Kind::Entry || kind == Kind::Memo || kind == Kind::Check || kind == Kind::Radios ||
+           kind == Kind::Drop;
 }
 
 bool Control::isReadOnly() const {

@@ -52,7 +52,8 @@ public:
     Control& contain(std::vector<Control*> children);
 
     // What state it is in. A control is enabled when it was not disabled, all its conditions hold, and the same is true
-    // of the containers around it; likewise shown. So rights, the period and the form's own rules never undo each other.
+    // of the containers around it; likewise shown. So rights, the period and the form's own rules never undo each
+    // other.
 
     Control& enable(bool enabled = true);
     Control& disable() { return enable(false); }

@@ -50,7 +50,8 @@ struct ListView {
     std::vector<std::vector<std::string>> rows;
     bool moreAbove = false;
     bool moreBelow = false;
-    /// A row keeps its number (this plus its index) while others come and go around it, so a display can keep its place.
+    /// A row keeps its number (this plus its index) while others come and go around it, so a display can keep its
+    /// place.
     long firstRowNumber = 0;
 };
 

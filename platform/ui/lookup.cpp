@@ -7,7 +7,8 @@ namespace {
 
 class LookupWindow : public WindowManager {
 public:
-    LookupWindow(Context& ctx, const Lookup& lookup) : WindowManager(ctx, lookup.name, lookup.caption), key_(lookup.key) {
+    LookupWindow(Context& ctx, const Lookup& lookup)
+        : WindowManager(ctx, lookup.name, lookup.caption), key_(lookup.key) {
         borrow(*lookup.rows.table);
         for (const Query::Join& join : lookup.rows.joins)
             borrow(*join.table);

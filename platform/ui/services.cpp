@@ -2,6 +2,8 @@
 
 #include "platform/beldu/context.h"
 
+// The file is kept in UTF-8, like every text here.
+#define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 namespace korva {

@@ -6,8 +6,8 @@ namespace korva {
 
 /// A window that inserts, changes, deletes or shows the row in one record buffer.
 ///
-/// A new row is stored as soon as the form opens, so that lines, lots and remarks can refer to it; cancelling removes it
-/// with all that hangs on it. A delete request only asks for confirmation and opens no window.
+/// A new row is stored as soon as the form opens, so that lines, lots and remarks can refer to it; cancelling removes
+/// it with all that hangs on it. A delete request only asks for confirmation and opens no window.
 class UpdateForm : public WindowManager {
 public:
     /// The caption shown is `captionLead` followed by "Record Will Be Added" or "Record Will Be Changed".

@@ -155,7 +155,8 @@ void Window::accelerate(int letter) {
 
     std::vector<Control*> candidates = inLayoutOrder();
     std::erase_if(candidates, [&](const Control* control) { return !answers(*control); });
-    std::ranges::stable_partition(candidates, [](const Control* control) { return control->look_.kind == Kind::Button; });
+    std::ranges::stable_partition(candidates,
+                                  [](const Control* control) { return control->look_.kind == Kind::Button; });
     if (candidates.empty())
         return;
     Control& control = *candidates.front();
@@ -249,9 +250,10 @@ Control* Window::firstStopIn(const Control& container) const {
 
 /// Tab passes over the small buttons beside a field, which have a key of their own.
 bool Window::isStop(const Control& control) {
-    const bool besideField = control.look_.kind == Kind::Button &&
-                             (control.look_.icon == Icon::Lookup || control.look_.icon == Icon::Clear);
-    return control.takesFocus() && control.onPageInFront() && !besideField && !(control.isField() && control.isReadOnly());
+    const bool besideField =
+        control.look_.kind == Kind::Button && (control.look_.icon == Icon::Lookup || control.look_.icon == Icon::Clear);
+    return control.takesFocus() && control.onPageInFront() && !besideField &&
+           !(control.isField() && control.isReadOnly());
 }
 
 } // namespace korva

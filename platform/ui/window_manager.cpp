@@ -8,7 +8,9 @@ WindowManager::WindowManager(Context& ctx, std::string name, std::string caption
 
 void WindowManager::Run() {
     struct Named {
-        Named(Context& ctx, const std::string& name) : status(ctx.errorStatus) { errors.SetProcedureName(status, name); }
+        Named(Context& ctx, const std::string& name) : status(ctx.errorStatus) {
+            errors.SetProcedureName(status, name);
+        }
         ~Named() { errors.SetProcedureName(status); }
         ErrorClass& errors = servicesInForce().errorHandler();
         ErrorStatusClass& status;

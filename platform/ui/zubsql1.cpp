@@ -147,7 +147,8 @@ void ZUBSQL1::ResetToTop() {
 }
 
 void ZUBSQL1::RefreshRowFromTable() {
-    const std::optional<Pager::Row> now = HasRows() ? pager_->find(pager_->identityOf(rows_[highlight_])) : std::nullopt;
+    const std::optional<Pager::Row> now =
+        HasRows() ? pager_->find(pager_->identityOf(rows_[highlight_])) : std::nullopt;
     // A row whose sort value has changed belongs elsewhere, and would mislead the next page if it stayed.
     const int sorted = view_.sortColumn < 0 ? -1 : columns_[view_.sortColumn].slot;
     if (!now || (sorted >= 0 && now->at(sorted) != rows_[highlight_].at(sorted)))
@@ -253,7 +254,8 @@ bool ZUBSQL1::take(const Input& input) {
             break;
         if (input.action == Action::MoveColumn) {
             std::erase(view_.order, input.number);
-            view_.order.insert(view_.order.begin() + std::clamp<int>(input.amount, 0, view_.order.size()), input.number);
+            view_.order.insert(view_.order.begin() + std::clamp<int>(input.amount, 0, view_.order.size()),
+                               input.number);
         } else if (view_.columns[input.number].width > 0) {
             view_.columns[input.number].width = std::max(input.amount, 1);
         }
@@ -268,7 +270,9 @@ bool ZUBSQL1::take(const Input& input) {
 
 void ZUBSQL1::describe(ControlView& view) const {
     Control::describe(view);
-    const auto widthOf = [&](size_t i) { return !columns_[i].shown || columns_[i].shown() ? view_.columns[i].width : 0; };
+    const auto widthOf = [&](size_t i) {
+        return !columns_[i].shown || columns_[i].shown() ? view_.columns[i].width : 0;
+    };
     for (size_t i = 0; i < columns_.size() && published_; ++i)
         if (published_->columns[i].width != widthOf(i))
             published_.reset();
@@ -316,7 +320,8 @@ void ZUBSQL1::sortBy(int column) {
 void ZUBSQL1::narrow() {
     if (view_.sortColumn < 0 && locator_ != nullptr)
         view_.sortColumn = 0;
-    pager_->sortBy(view_.sortColumn < 0 ? std::nullopt : std::optional(columns_[view_.sortColumn].slot), view_.descending);
+    pager_->sortBy(view_.sortColumn < 0 ? std::nullopt : std::optional(columns_[view_.sortColumn].slot),
+                   view_.descending);
     pager_->narrow(Sql::allOf({whereClause_ ? whereClause_() : Sql(), locatorCondition()}));
 }
 

@@ -163,11 +163,12 @@ Picture::Reading Picture::read(std::string_view typed) const {
         return {};
     if (type_ == Type::Date) {
         const Date date = readDate(text, long_);
-        return {date, date.empty() ? fmt::format("\"{}\" is not a date.|Type it like {}.", text, format(Date::today()))
-                                   : ""};
+        return {date,
+                date.empty() ? fmt::format("\"{}\" is not a date.|Type it like {}.", text, format(Date::today())) : ""};
     }
     const Time time = readTime(text);
-    return {time, time.empty() ? fmt::format("\"{}\" is not a time.|Type it like {}.", text, format(Time(14, 30))) : ""};
+    return {time,
+            time.empty() ? fmt::format("\"{}\" is not a time.|Type it like {}.", text, format(Time(14, 30))) : ""};
 }
 
 Picture::Reading Picture::readNumber(std::string_view typed) const {

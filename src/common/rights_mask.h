@@ -13,7 +13,8 @@ namespace korva {
 /// Conditions on controls are asked at every event, so a right that is granted or withdrawn takes effect at once.
 class RightsMask {
 public:
-    /// `list` names the rights in the order of their bits, with "|" between them. Empty slots at its end may be left out.
+    /// `list` names the rights in the order of their bits, with "|" between them. Empty slots at its end may be left
+    /// out.
     RightsMask(WindowManager& window, std::string key, std::string_view list);
 
     /// False also for a right that this window's list does not have.

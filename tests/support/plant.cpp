@@ -42,7 +42,9 @@ void Plant::TearDown() {
 }
 
 void Plant::configure(const std::string& name, const std::string& value) {
-    CONFIGURE
+    db.run("insert into QZCONFIG (Name, Value) values (?, ?) "
+           "on conflict (Name, Scope, ScopeID) do update set Value = excluded.Value",
+           name, value);
 }
 
 void Plant::grant(const std::string& login, const std::string& key, std::uint32_t mask) {

@@ -9,8 +9,8 @@
 
 namespace korva::test {
 
-/// A user whom a test steers. The windows run on a thread of their own, as they do in the program, and each call returns
-/// when they wait for the user again.
+/// A user whom a test steers. The windows run on a thread of their own, as they do in the program, and each call
+/// returns when they wait for the user again.
 ///
 /// Like a real user it cannot act on a hidden or disabled control, nor past a message box: trying throws, which fails
 /// the test. Controls go by their names and are looked for in the innermost window; their page is turned to as needed.

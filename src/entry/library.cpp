@@ -1,0 +1,1 @@
+#include "korva/entry.h"

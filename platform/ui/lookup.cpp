@@ -16,6 +16,8 @@ public:
         auto& locator = make<Locator>();
         Control& choose = button("SELECT", "&Select", Icon::Select).onAccepted([this] { complete(); });
         list_.SetView(lookup.rows, lookup.columns, lookup.carried).InitLocator(locator).InitSelect(choose);
+        if (lookup.keepsLayout)
+            list_.SaveBrowseFormat("SQL1");
         if (lookup.onHighlight)
             list_.OnNewSelection([this, highlighted = lookup.onHighlight] {
                 if (list_.HasRows())

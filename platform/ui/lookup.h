@@ -17,6 +17,8 @@ struct Lookup {
     std::vector<Binding> carried;
     /// When there are any, the lookup has a "Sort By:" list.
     std::vector<SortChoice> sortChoices;
+    /// The widths and order that the user gives the columns are kept for the next time.
+    bool keepsLayout = false;
     /// Runs with each row that is highlighted in the buffers.
     std::function<void()> onHighlight;
 };

@@ -56,7 +56,7 @@ struct ModuleVariables {
     std::string WCID;
     std::string MFTrType; ///< The default shop-floor transaction type.
     int Process = 0;      ///< The process step of the roll label being entered.
-    std::string FilterOrder;
+    int FilterOrder = 0;  ///< 1: its source roll is looked for in its own order, not in the whole request.
 };
 
 } // namespace korva

@@ -92,6 +92,11 @@ Control& Control::enabledWhen(Condition condition) {
     return *this;
 }
 
+Control& Control::optionEnabledWhen(std::function<bool(const Value&)> test) {
+    optionTest_ = std::move(test);
+    return *this;
+}
+
 Control& Control::show(bool shown) {
     look_.shown = shown;
     return *this;
@@ -189,8 +194,11 @@ void Control::describe(ControlView& view) const {
     view.enabled = enabled();
     view.readOnly = isReadOnly();
     view.choice = choice();
-    for (const Option& option : options_)
+    for (const Option& option : options_) {
+        if (!offers(option))
+            view.barredChoices.push_back(static_cast<int>(view.choices.size()));
         view.choices.push_back(option.label);
+    }
     for (const Control* child : children_)
         view.children.push_back(child->index_);
 

@@ -58,6 +58,8 @@ public:
     Control& enable(bool enabled = true);
     Control& disable() { return enable(false); }
     Control& enabledWhen(Condition condition);
+    /// Greys out the radio buttons whose value fails the test.
+    Control& optionEnabledWhen(std::function<bool(const Value&)> test);
     Control& show(bool shown = true);
     Control& hide() { return show(false); }
     Control& shownWhen(Condition condition);
@@ -130,6 +132,7 @@ private:
 
     bool isField() const;
     bool isReadOnly() const;
+    bool offers(const Option& option) const { return !optionTest_ || optionTest_(option.value); }
     bool onPageInFront() const;
     bool takesFocus() const;
     bool contains(const Control& other) const;
@@ -148,6 +151,7 @@ private:
 
     std::function<std::string()> textSource_;
     std::vector<Condition> enabledWhen_;
+    std::function<bool(const Value&)> optionTest_;
     std::vector<Condition> shownWhen_;
     std::vector<Condition> readOnlyWhen_;
     std::vector<Handler> onAccepted_;

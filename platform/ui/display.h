@@ -75,6 +75,7 @@ struct ControlView {
 
     std::vector<std::string> choices;
     int choice = -1;
+    std::vector<int> barredChoices;       ///< Radio buttons that are greyed out.
     std::shared_ptr<const ListView> list; ///< The same pointer for as long as nothing in it changed.
     int locator = -1;                     ///< The entry that takes letters typed into this list.
 

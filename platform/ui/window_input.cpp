@@ -132,7 +132,8 @@ void Window::press(Control& control) {
 void Window::choose(Control& control, int number) {
     if (control.look_.kind == Kind::Tabs) {
         openPage(control, number);
-    } else if (number >= 0 && number < static_cast<int>(control.options_.size()) && !control.isReadOnly()) {
+    } else if (number >= 0 && number < static_cast<int>(control.options_.size()) && !control.isReadOnly() &&
+               control.offers(control.options_[number])) {
         noteEdit();
         control.enter(Value(control.options_[number].value));
     }

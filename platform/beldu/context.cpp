@@ -25,6 +25,10 @@ Context& Context::current() {
     return *threadContext;
 }
 
+Context* Context::ofThisThread() {
+    return threadContext;
+}
+
 Response Context::call(Request request, const std::function<void()>& procedure) {
     GLOBALREQUEST = request;
     procedure();

@@ -36,6 +36,8 @@ public:
 
     /// For exported procedures, which hand it on by reference.
     static Context& current();
+    /// Null on a thread that has none.
+    static Context* ofThisThread();
 
     /// Opens a window for a request and gives its response: ctx.call(Request::Change, FMATERIALISSUEDTL).
     Response call(Request request, const std::function<void()>& procedure);

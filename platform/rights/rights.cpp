@@ -3,6 +3,8 @@
 namespace korva {
 namespace {
 
+std::string dataPath;
+
 const KnownRights& known(Context& ctx) {
     if (!ctx.rights)
         ds_Refresh(ctx);
@@ -10,6 +12,18 @@ const KnownRights& known(Context& ctx) {
 }
 
 } // namespace
+
+void ds_SetPath(std::string table) {
+    dataPath = std::move(table);
+}
+
+void ds_CloseTables() {
+    dataPath.clear();
+}
+
+Sql rightsTable() {
+    return dataPath.c_str();
+}
 
 std::uint32_t ds_Allowed(Context& ctx, const std::string& key) {
     const auto& masks = known(ctx).masks;
@@ -26,9 +40,13 @@ std::string ds_CurrentName(Context& ctx) {
 }
 
 void ds_Refresh(Context& ctx) {
+    if (dataPath.empty()) {
+        ctx.rights.emplace();
+        return;
+    }
     const Rows rows = ctx.db.run("select Name, Level, AccessKey, Mask from DBA.QZUsers "
-                                 "left join DBA.SEC using (LoginID) where LoginID = ?",
-                                 ctx.GLO.CurrentLogin);
+                                 "left join ? using (LoginID) where LoginID = ?",
+                                 rightsTable(), ctx.GLO.CurrentLogin);
     KnownRights rights{.name = rows.first(0).text(), .level = rows.first(1).integer()};
     for (int row = 0; row < rows.size(); ++row)
         rights.masks[rows.at(row, 2).text()] = rows.at(row, 3).integer();

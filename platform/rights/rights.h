@@ -8,6 +8,13 @@ namespace korva {
 
 inline constexpr int kSupervisorLevel = 3;
 
+/// Names the table that holds the masks, before any window opens.
+void ds_SetPath(std::string table);
+/// Lets go of that table: from then on no login is found to have any rights.
+void ds_CloseTables();
+/// The table for use in a statement; empty while there is none.
+Sql rightsTable();
+
 std::uint32_t ds_Allowed(Context& ctx, const std::string& key);
 int ds_CurrentLevel(Context& ctx);
 std::string ds_CurrentName(Context& ctx);

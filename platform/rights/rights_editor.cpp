@@ -1,5 +1,6 @@
 #include "rights.h"
 
+#include "platform/beldu/libraries.h"
 #include "platform/ui/file_drop.h"
 #include "platform/ui/window_manager.h"
 
@@ -24,10 +25,11 @@ public:
         auto& login = make<FileDropClass>("LOGIN", login_, [] {
             return Sql("select LoginID, LoginID || ' - ' || Name from DBA.QZUsers order by LoginID");
         });
-        layout(form(login.prompt("&Login:").onAccepted([this] { showLogin(); })),
-               group("Rights", row(column(container(Kind::Column, {checks.begin(), middle}), stretch()),
-                                   column(container(Kind::Column, {middle, checks.end()}), stretch()))),
-               row(stretch(), okButton().onAccepted([this] { store(); }), cancelButton()));
+        layout(
+            form(login.prompt("&Login:").onAccepted([this] { showLogin(); })),
+            group("Rights in " + AppNameDesc, row(column(container(Kind::Column, {checks.begin(), middle}), stretch()),
+                                                  column(container(Kind::Column, {middle, checks.end()}), stretch()))),
+            row(stretch(), okButton().onAccepted([this] { store(); }), cancelButton()));
     }
 
 private:
@@ -37,7 +39,8 @@ private:
     }
 
     void showLogin() {
-        std::uint32_t mask = SEC.Find(login_, key_).value_or(record::SEC{}).Mask;
+        std::uint32_t mask =
+            sql.integer("select Mask from ? where LoginID = ? and AccessKey = ?", rightsTable(), login_, key_);
         if (changed_.contains(login_))
             mask = changed_[login_];
         for (size_t slot = 0; slot < granted_.size(); ++slot)
@@ -53,9 +56,9 @@ private:
     void store() {
         db.atomically([this] {
             for (const auto& [login, mask] : changed_)
-                db.run("insert into DBA.SEC (LoginID, AccessKey, Mask) values (?, ?, ?) "
+                db.run("insert into ? (LoginID, AccessKey, Mask) values (?, ?, ?) "
                        "on conflict (LoginID, AccessKey) do update set Mask = excluded.Mask",
-                       login, key_, static_cast<int>(mask));
+                       rightsTable(), login, key_, static_cast<int>(mask));
         });
         complete();
     }

@@ -143,8 +143,13 @@ Rows Connection::checked(pg_result* result) {
     throw SqlError(errorField(result, PG_DIAG_MESSAGE_PRIMARY), state, errorField(result, PG_DIAG_CONSTRAINT_NAME));
 }
 
-Transaction::Transaction(Connection& db) : db_(db), outermost_(db.transactionDepth_ == 0), undoMark_(db.undo_.size()) {
-    db_.command(outermost_ ? "begin" : "savepoint nested");
+Transaction::Transaction(Connection& db, Access access)
+    : db_(db), outermost_(db.transactionDepth_ == 0), undoMark_(db.undo_.size()) {
+    if (access == Access::ReadOnly)
+        db_.command(outermost_ ? "begin isolation level repeatable read read only"
+                               : "savepoint nested; set transaction read only");
+    else
+        db_.command(outermost_ ? "begin" : "savepoint nested");
     ++db_.transactionDepth_;
 }
 

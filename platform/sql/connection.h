@@ -105,7 +105,10 @@ private:
 /// Prefer Connection::atomically; this is for a form that holds one open while its user works.
 class Transaction {
 public:
-    explicit Transaction(Connection& db);
+    /// One that only reads is refused every write. Unless it is nested, all its statements see the same moment.
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Transaction(Connection& db, Access access = Access::ReadWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -10,6 +10,7 @@ namespace korva {
 std::string_view withoutTrailingBlanks(std::string_view text);
 std::string_view trimmed(std::string_view text);
 std::string upper(std::string_view text);
+std::string lower(std::string_view text);
 bool allDigits(std::string_view text);
 
 size_t characterCount(std::string_view text);

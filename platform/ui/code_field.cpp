@@ -32,6 +32,11 @@ CodeField& CodeField::mustExist() {
     return *this;
 }
 
+CodeField& CodeField::among(std::function<Sql()> condition) {
+    among_ = std::move(condition);
+    return *this;
+}
+
 CodeField& CodeField::describedBy(std::string name, Binding field) {
     description.named(std::move(name)).show();
     descriptionField_ = field;
@@ -77,8 +82,9 @@ std::optional<Value> CodeField::lookUp(const Value& code) {
 /// A field of the code's row, read without disturbing the table's buffer.
 Value CodeField::ask(Binding field) const {
     const Context::FieldPlace key = window_.ctx.placeOf(key_).value();
-    return window_.ctx.sql.value("select ? from ? where ? = ? limit 1", key.table.SqlName(*key.table.ColumnOf(field)),
-                                 key.table.SqlTable(), key.table.SqlName(key.column), entry.binding().get());
+    return window_.ctx.sql.value("select ? from ? where ? = ? and (?) limit 1",
+                                 key.table.SqlName(*key.table.ColumnOf(field)), key.table.SqlTable(),
+                                 key.table.SqlName(key.column), entry.binding().get(), among_());
 }
 
 } // namespace korva

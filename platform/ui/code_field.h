@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control.h"
+#include "platform/sql/statement.h"
 
 namespace korva {
 
@@ -19,6 +20,8 @@ public:
     /// A typed code that the key's table lacks opens the lookup; if that is cancelled, the focus stays in the entry.
     /// Call it before adding handlers that rely on the code.
     CodeField& mustExist();
+    /// Only the rows that meet this condition count, where a code means something only within one order.
+    CodeField& among(std::function<Sql()> condition);
     /// Shows beside the entry what this field of the key's table holds for the code.
     CodeField& describedBy(std::string name, Binding description);
 
@@ -39,6 +42,7 @@ private:
 
     Binding key_;
     Handler lookup_;
+    std::function<Sql()> among_ = [] { return "true"; };
     Binding descriptionField_;
     std::string descriptionText_;
     std::optional<Value> described_;

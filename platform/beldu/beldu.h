@@ -18,6 +18,14 @@ bool GETDETAILAPPROVED(Context& ctx, const std::string& site, int sys, std::stri
 void SETCOUNTWINDOW(int opened);
 int openWindowCount();
 
+/// Has a menu window counted for as long as it lives.
+struct CountedWindow {
+    CountedWindow() { SETCOUNTWINDOW(1); }
+    ~CountedWindow() { SETCOUNTWINDOW(0); }
+    CountedWindow(const CountedWindow&) = delete;
+    CountedWindow& operator=(const CountedWindow&) = delete;
+};
+
 /// Keeps track of the guarded windows that are in use: mode 1 when one opens, 2 when it closes.
 void MYACCESSECURITY(int mode, const std::string& procedure);
 std::vector<std::string> proceduresInUse();

@@ -88,6 +88,11 @@ ZUBSQL1& ZUBSQL1::InitSelect(Control& button) {
     return *this;
 }
 
+ZUBSQL1& ZUBSQL1::OnOpen(Handler handler) {
+    onOpen_ = std::move(handler);
+    return *this;
+}
+
 ZUBSQL1& ZUBSQL1::InitLocator(Locator& locator) {
     locator_ = &locator;
     locator.lists_.push_back(this);
@@ -232,7 +237,7 @@ bool ZUBSQL1::take(const Input& input) {
         break;
     case Action::Enter:
         open();
-        return selectButton_ != nullptr || buttons_ != nullptr;
+        return selectButton_ != nullptr || buttons_ != nullptr || onOpen_ != nullptr;
     case Action::Insert:
     case Action::Delete:
         if (buttons_ != nullptr)
@@ -426,6 +431,8 @@ void ZUBSQL1::open() {
                                                                          : nullptr;
     if (button != nullptr && button->usable())
         button->accept();
+    else if (onOpen_ && HasRows())
+        onOpen_();
 }
 
 void ZUBSQL1::CallUpdate(Request request) {

@@ -56,6 +56,8 @@ public:
     ZUBSQL1& InitUpdate(UpdateButtons& buttons, std::function<Response(Request)> update, Handler afterUpdate = {});
     /// Enter and a double click press this button, where it is shown.
     ZUBSQL1& InitSelect(Control& button);
+    /// In a list without such buttons, Enter and a double click on a row run this.
+    ZUBSQL1& OnOpen(Handler handler);
     ZUBSQL1& InitLocator(Locator& locator);
     /// Runs when the highlight has moved or the rows were read again, also when there are none.
     ZUBSQL1& OnNewSelection(Handler handler);
@@ -130,6 +132,7 @@ private:
     Control* selectButton_ = nullptr;
     std::function<Response(Request)> update_;
     Handler afterUpdate_;
+    Handler onOpen_;
     std::vector<Handler> onNewSelection_;
     std::string formatId_;
     bool formatChanged_ = false;

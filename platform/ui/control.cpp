@@ -117,6 +117,11 @@ Control& Control::readOnlyWhen(Condition condition) {
     return *this;
 }
 
+Control& Control::blankWhen(Condition condition) {
+    blankWhen_ = std::move(condition);
+    return *this;
+}
+
 Control& Control::required(bool required) {
     look_.required = required;
     return *this;
@@ -193,7 +198,7 @@ void Control::describe(ControlView& view) const {
     view.shown = shown();
     view.enabled = enabled();
     view.readOnly = isReadOnly();
-    view.choice = choice();
+    view.choice = binding_ && isBlanked() ? -1 : choice();
     for (const Option& option : options_) {
         if (!offers(option))
             view.barredChoices.push_back(static_cast<int>(view.choices.size()));
@@ -205,7 +210,7 @@ void Control::describe(ControlView& view) const {
     if (textSource_) {
         view.text = textSource_();
     } else if (binding_ && (view.kind == Kind::Entry || view.kind == Kind::Memo || view.kind == Kind::Output)) {
-        view.text = draft_.value_or(picture_.format(binding_.get()));
+        view.text = isBlanked() ? "" : draft_.value_or(picture_.format(binding_.get()));
         view.rightAligned = picture_.numeric();
         view.maxLength = picture_.type() == Type::Text ? picture_.width() : 0;
         if (view.width == 0)
@@ -224,6 +229,10 @@ bool Control::isReadOnly() const {
         return true;
     return std::ranges::any_of(readOnlyWhen_, [](const Condition& condition) { return condition(); }) ||
            (parent_ != nullptr && parent_->isReadOnly());
+}
+
+bool Control::isBlanked() const {
+    return (blankWhen_ && blankWhen_()) || (parent_ != nullptr && parent_->isBlanked());
 }
 
 bool Control::onPageInFront() const {

@@ -66,6 +66,8 @@ public:
     /// A read-only field is skipped by Tab.
     Control& readOnly(bool readOnly = true);
     Control& readOnlyWhen(Condition condition);
+    /// The values in it are not shown, not even as 0, though their prompts are: a panel without a record.
+    Control& blankWhen(Condition condition);
     /// OK stops at a required field that is blank, unless it is hidden or disabled.
     Control& required(bool required = true);
 
@@ -132,6 +134,7 @@ private:
 
     bool isField() const;
     bool isReadOnly() const;
+    bool isBlanked() const;
     bool offers(const Option& option) const { return !optionTest_ || optionTest_(option.value); }
     bool onPageInFront() const;
     bool takesFocus() const;
@@ -154,6 +157,7 @@ private:
     std::function<bool(const Value&)> optionTest_;
     std::vector<Condition> shownWhen_;
     std::vector<Condition> readOnlyWhen_;
+    Condition blankWhen_;
     std::vector<Handler> onAccepted_;
     std::vector<Handler> onSelected_;
     std::vector<std::function<bool()>> checks_;

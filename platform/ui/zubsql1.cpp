@@ -182,6 +182,15 @@ std::string ZUBSQL1::LocatorProblem() const {
     return locator_ == nullptr || view_.sortColumn < 0 ? "" : locatorPicture().read(locator_->Text()).problem;
 }
 
+ZUBSQL1::Search ZUBSQL1::LocatorSearch() const {
+    if (locator_ == nullptr || locator_->Text().empty())
+        return {};
+    const Picture picture = locatorPicture();
+    const Picture::Reading reading = picture.read(locator_->Text());
+    return {prefixPattern(locator_->Text()),
+            picture.type() != Type::Text && reading.problem.empty() ? reading.value : Value()};
+}
+
 void ZUBSQL1::load() {
     restoreFormat();
     if (!loaded_)
@@ -331,17 +340,17 @@ void ZUBSQL1::narrow() {
 }
 
 Sql ZUBSQL1::locatorCondition() const {
-    if (locator_ == nullptr || locator_->Text().empty())
+    const Search search = LocatorSearch();
+    if (search.pattern.empty())
         return {};
     const Sql& column = pager_->expressionOf(columns_[view_.sortColumn].slot);
-    const Picture picture = locatorPicture();
-    if (picture.type() == Type::Text)
-        return Sql("upper(?) like upper(?)", column, prefixPattern(locator_->Text()));
-    const Picture::Reading reading = picture.read(locator_->Text());
-    if (!reading.problem.empty())
+    const Type type = locatorPicture().type();
+    if (type == Type::Text)
+        return Sql("upper(?) like upper(?)", column, search.pattern);
+    if (search.value.null())
         return "false";
     // A bound whole number would have to fit the column's own type, however small that is.
-    return Sql(picture.type() == Type::Integer ? "? = ?::integer" : "? = ?", column, reading.value);
+    return Sql(type == Type::Integer ? "? = ?::integer" : "? = ?", column, search.value);
 }
 
 Picture ZUBSQL1::locatorPicture() const {

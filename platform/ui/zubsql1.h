@@ -89,6 +89,13 @@ public:
     /// Why the locator's text means nothing to the sort column; empty when it does.
     std::string LocatorProblem() const;
 
+    /// What the locator narrows the list to, for a routine that is to take the same rows.
+    struct Search {
+        std::string pattern; ///< For LIKE, in any letter case. Empty when nothing is searched for.
+        Value value;         ///< What a date or number column must equal.
+    };
+    Search LocatorSearch() const;
+
 private:
     friend class Locator;
     using Direction = Pager::Direction;

@@ -1,3 +1,4 @@
+#include "common/ledger_batches.h"
 #include "korva/entry.h"
 #include "platform/beldu/beldu.h"
 #include "platform/ui/file_drop.h"
@@ -53,11 +54,7 @@ private:
     int sys_;
     std::string kind_;
     std::string batchID_;
-    FileDropClass& batch_ = make<FileDropClass>("BATCH", batchID_, [this] {
-        return Sql("select BatchID, Description from DBA.GLBATCH join DBA.GLBATCHUSERS using (BatchID) "
-                   "where LoginID = ? order by BatchID",
-                   GLO.CurrentLogin);
-    });
+    FileDropClass& batch_ = make<FileDropClass>("BATCH", batchID_, [this] { return batchesOf(GLO.CurrentLogin); });
 };
 
 } // namespace

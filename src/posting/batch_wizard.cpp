@@ -1,0 +1,179 @@
+#include "batch_steps.h"
+#include "common/ledger_batches.h"
+#include "common/period.h"
+#include "korva/posting.h"
+#include "platform/beldu/beldu.h"
+#include "platform/ui/file_drop.h"
+#include "platform/ui/window_manager.h"
+#include "progress_line.h"
+
+#include <fmt/core.h>
+
+namespace korva {
+namespace {
+
+/// A first page for the ranges, then a page for each step. It only moves forward, and each step runs at most once.
+class BatchWizard : public WindowManager {
+public:
+    BatchWizard(Context& ctx, const BatchDirection& direction)
+        : WindowManager(ctx, direction.procedure, direction.caption), direction_(direction) {
+        fromDate_.prompt("From Date:").onAccepted([this] { takeFromDate(); });
+        toDate_.prompt("to").onAccepted([this] { takeToDate(); });
+        fromEntity_.prompt("From Entity:").onAccepted([this] { toEntity_.ResetQueue(); });
+        Control& next = okButton("OKBUTTON", "&Next").icon(Icon::None).onAccepted([this] { leaveFirstPage(); });
+
+        pages_.push_back(&page(direction.firstTab,
+                               form(row(fromDate_, toDate_), row(fromEntity_, toEntity_.prompt("to")),
+                                    batch_.DefaultFill().prompt("New Batch ID:")),
+                               stretch(), row(stretch(), next)));
+        for (const BatchStep& step : direction.steps)
+            pages_.push_back(&pageOf(step).hide());
+
+        layout(container(Kind::Tabs, pages_).named("SHEET"), progress_,
+               row(stretch(), cancelButton("CANCELBUTTON", "&Close", Icon::Exit)));
+    }
+
+private:
+    struct StepPage {
+        std::string fromType;
+        std::string toType;
+        Control* action = nullptr;
+    };
+
+    bool Init() override {
+        const Period period = currentPeriod(ctx);
+        choice_.fromDate = period.StartDate;
+        choice_.toDate = period.EndDate;
+        return true;
+    }
+
+    Sql entitiesFrom(const std::string& first) const {
+        return Sql("select EntityID, Description from DBA.QZENTITY where EntityID between ? and ? order by EntityID",
+                   first, GLO.Entity2);
+    }
+
+    Control& pageOf(const BatchStep& step) {
+        StepPage& state = steps_[&step - direction_.steps.data()];
+        const bool last = &step == &direction_.steps.back();
+        const std::string name = step.documents.name;
+
+        const auto types = [this, &step] { return typesOnOffer(step.documents, GLO.CurrentLogin); };
+        auto& fromType = make<FileDropClass>("LOC:TRTYPE" + name + "1", state.fromType, types);
+        auto& toType = make<FileDropClass>("LOC:TRTYPE" + name + "2", state.toType, types);
+
+        state.action = &button(step.button, "")
+                            .textFrom([this, last] {
+                                return !stepRun_ ? direction_.action : last ? "&Finish" : "&Next";
+                            })
+                            .onAccepted([this, &step, &state, &fromType, &toType] {
+                                if (stepRun_)
+                                    return moveOn();
+                                for (FileDropClass* list : {&fromType, &toType})
+                                    if (list->choice() < 0)
+                                        return list->select();
+                                choice_.fromType = state.fromType;
+                                choice_.toType = state.toType;
+                                runStep(step);
+                            });
+        Control& buttons =
+            last ? row(stretch(), *state.action)
+                 : row(stretch(), *state.action,
+                       button("SKIPPOST" + name, "&Skip").shownWhen([this] { return !stepRun_; }).onAccepted([this] {
+                           moveOn();
+                       }));
+        return page(step.documents.title, form(row(fromType.prompt("Transaction Type:"), toType.prompt("to"))),
+                    stretch(), buttons);
+    }
+
+    void takeFromDate() {
+        const Period period = currentPeriod(ctx);
+        if (!period.exists || choice_.fromDate.within(period.StartDate, period.EndDate))
+            return;
+        tell(warning(
+            fmt::format("From Date must be between {} and {}", period.StartDate.shown(), period.EndDate.shown())));
+        choice_.fromDate = period.StartDate;
+        fromDate_.select();
+    }
+
+    void takeToDate() {
+        const Period period = currentPeriod(ctx);
+        if (!period.exists || choice_.toDate.within(choice_.fromDate, period.EndDate))
+            return;
+        tell(warning(
+            fmt::format("To Date must be between {} and {}", choice_.fromDate.shown(), period.EndDate.shown())));
+        choice_.toDate = period.EndDate;
+        toDate_.select();
+    }
+
+    void leaveFirstPage() {
+        const Period period = currentPeriod(ctx);
+        for (Control* date : {&fromDate_, &toDate_}) {
+            if (period.exists && !date->binding().get().date().within(period.StartDate, period.EndDate)) {
+                tell(warning(fmt::format("Date must be in {} until {} for this period", period.StartDate.shown(),
+                                         period.EndDate.shown())));
+                return date->select();
+            }
+        }
+        if (batch_.choice() < 0)
+            return batch_.select();
+        moveOn();
+    }
+
+    void moveOn() {
+        progress_.say("");
+        if (page_ + 1 == pages_.size())
+            return close();
+        stepRun_ = false;
+        setDefaultButton(*steps_[page_].action);
+        pages_[page_]->hide();
+        pages_[++page_]->show().select();
+    }
+
+    void runStep(const BatchStep& step) {
+        const auto waiting = [&](bool approved) {
+            return sql.integer(countWaiting(direction_, step, choice_, approved));
+        };
+        const int before = waiting(true);
+        const int unapproved = step.reportsUnapproved ? waiting(false) : 0;
+
+        stepRun_ = true;
+        const bool called = progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
+        attempt(ctx, [&] {
+            const int after = waiting(true);
+            tell({fmt::format(fmt::runtime(direction_.summary), before - after, unapproved + after),
+                  direction_.summaryCaption, MessageIcon::Information});
+        });
+        SETCOUNTWINDOW(0);
+        progress_.say(called ? step.finishText : "");
+    }
+
+    const BatchDirection& direction_;
+    const CountedWindow counted_;
+    BatchChoice choice_{.fromEntity = GLO.Entity1, .toEntity = GLO.Entity2, .login = GLO.CurrentLogin};
+    std::array<StepPage, 5> steps_;
+    std::vector<Control*> pages_;
+    size_t page_ = 0;
+    bool stepRun_ = false; ///< Whether the step on show has run.
+
+    Control& fromDate_ = entry("DATE1", choice_.fromDate, "d6-");
+    Control& toDate_ = entry("DATE2", choice_.toDate, "d6-");
+    FileDropClass& fromEntity_ =
+        make<FileDropClass>("LOC:ENTITY1", choice_.fromEntity, [this] { return entitiesFrom(GLO.Entity1); });
+    FileDropClass& toEntity_ =
+        make<FileDropClass>("LOC:ENTITY2", choice_.toEntity, [this] { return entitiesFrom(choice_.fromEntity); });
+    FileDropClass& batch_ =
+        make<FileDropClass>("LOC:BATCH", choice_.batch, [this] { return batchesOf(GLO.CurrentLogin); });
+    ProgressLine& progress_ = make<ProgressLine>();
+};
+
+} // namespace
+
+void MF_BatchPost() {
+    runWindow<BatchWizard>(kPosting);
+}
+
+void MF_BatchUnpost() {
+    runWindow<BatchWizard>(kUnposting);
+}
+
+} // namespace korva

@@ -63,6 +63,8 @@ class Connection {
 public:
     /// `user` and `password`, when given, take the place of those in `conninfo`.
     explicit Connection(const std::string& conninfo, const std::string& user = {}, const std::string& password = {});
+    /// Connected to nothing, for a window that runs before anybody has signed in. Every statement fails.
+    Connection() = default;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -58,6 +58,11 @@ Control& Control::bold() {
     return *this;
 }
 
+Control& Control::secret() {
+    look_.secret = true;
+    return *this;
+}
+
 Control& Control::picture(Picture picture) {
     // Whatever the picture says, an entry holds no more than its column does.
     const auto place = binding_ ? window_.ctx.placeOf(binding_) : std::nullopt;

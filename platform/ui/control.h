@@ -44,6 +44,8 @@ public:
     Control& tip(std::string tip);
     Control& icon(Icon icon);
     Control& bold();
+    /// For a password.
+    Control& secret();
     Control& picture(Picture picture);
     /// Room for so many characters, where the picture would give it too much or too little.
     Control& width(int characters);
@@ -110,6 +112,8 @@ public:
     Binding binding() const { return binding_; }
     /// The option chosen, -1 when the value is none of them; for tabs, the page in front.
     int choice() const;
+    /// The label of the option chosen; empty when there is none.
+    std::string chosenLabel() const { return choice() < 0 ? "" : options_[choice()].label; }
     /// Brings the page of tabs with this index to the front, without running the handlers.
     void turnTo(int page) { look_.choice = page; }
 

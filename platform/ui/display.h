@@ -69,6 +69,7 @@ struct ControlView {
     bool readOnly = false;
     bool required = false;
     bool bold = false;
+    bool secret = false; ///< An entry that does not show what is typed.
     bool rightAligned = false;
     int width = 0;     ///< The characters it should have room for; 0 when that is not known.
     int maxLength = 0; ///< The characters that can be typed; 0 for any number.

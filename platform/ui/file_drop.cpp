@@ -23,7 +23,7 @@ void FileDropClass::ResetQueue() {
 }
 
 std::string FileDropClass::Shown() const {
-    return choice() < 0 ? "" : options_[choice()].label;
+    return chosenLabel();
 }
 
 void FileDropClass::load() {

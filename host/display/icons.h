@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/ui/display.h"
+
+#include <QIcon>
+
+namespace korva::host {
+
+QIcon iconOf(Icon icon);
+QIcon iconOf(MessageIcon icon);
+QIcon programIcon();
+
+} // namespace korva::host

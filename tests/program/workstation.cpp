@@ -1,0 +1,71 @@
+#include "workstation.h"
+
+#include "platform/values/text.h"
+
+#include <fmt/core.h>
+#include <utility>
+
+namespace korva::test {
+
+Workstation::Workstation(const std::string& conninfo, const std::string& login)
+    : screen_({"Xvfb", "-displayfd", "1", "-screen", "0", "1366x768x24", "-noreset", "-nolisten", "tcp"}) {
+    const std::string home = home_.path();
+    environment_ = {"DISPLAY=:" + screen_.readLine().value(), "QT_QPA_PLATFORM=xcb", "LC_ALL=C.UTF-8"};
+    for (const char* folder : {"HOME", "KORVA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        environment_.push_back(fmt::format("{}={}", folder, home));
+
+    windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable", "--startup", "echo ready"},
+                           environment_);
+    while (windowManager_->readLine().value() != "ready") {
+    }
+
+    std::vector<std::string> command{KORVA_PROGRAM, "--database", conninfo};
+    if (!login.empty())
+        command.insert(command.end(), {"--login", login});
+    program_.emplace(command, environment_);
+    awaitWindow(login.empty() ? "Sign in to KORVA" : "KORVA");
+}
+
+void Workstation::type(std::string_view keys) {
+    std::vector<std::string> command{"key", "--delay", "0"};
+    bool named = false;
+    for (std::string piece : split(keys, "{}")) {
+        if (std::exchange(named, !named))
+            command.push_back(std::move(piece));
+        else
+            for (const unsigned char letter : piece)
+                command.push_back(fmt::format("U{:04X}", letter));
+    }
+    xdotool(std::move(command));
+}
+
+void Workstation::awaitWindow(const std::string& caption) {
+    std::string active;
+    const auto there = [&] {
+        if (const auto code = program_->exitCode())
+            throw std::runtime_error(fmt::format("The program ended with code {} before it showed {}", *code, caption));
+        active = xdotool({"getwindowfocus", "getwindowname"});
+        return active.starts_with(caption);
+    };
+    if (!eventually(there))
+        throw std::runtime_error(fmt::format("Waited for {}, but the keyboard is with {}", caption, active));
+}
+
+void Workstation::switchTo(const std::string& caption) {
+    xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowactivate"});
+    awaitWindow(caption);
+}
+
+int Workstation::awaitExit() {
+    if (!eventually([&] { return program_->exitCode().has_value(); }))
+        throw std::runtime_error("The program does not end");
+    return *program_->exitCode();
+}
+
+std::string Workstation::xdotool(std::vector<std::string> arguments) {
+    // It complains of a window that closes while it is being asked its name.
+    arguments.insert(arguments.begin(), {"sh", "-c", "exec xdotool \"$@\" 2>/dev/null", "xdotool"});
+    return Process(arguments, environment_).readAll();
+}
+
+} // namespace korva::test

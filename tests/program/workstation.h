@@ -1,0 +1,35 @@
+#pragma once
+
+#include "process.h"
+
+namespace korva::test {
+
+/// The real program on a screen of its own, 1366 by 768 with a window manager, and a keyboard that a test types on.
+/// What does not happen in time throws, which fails the test.
+class Workstation {
+public:
+    /// Starts the program, and waits for its sign-in window or, given a login, its menu.
+    explicit Workstation(const std::string& conninfo, const std::string& login = {});
+
+    /// Types all of it in one go, without a pause or a look at the screen. Braces hold a key by its X name:
+    ///
+    ///     type("{Insert}IM{Tab}{alt+o}")
+    void type(std::string_view keys);
+    /// Waits until a window has the keyboard whose caption starts like this.
+    void awaitWindow(const std::string& caption);
+    /// Goes over to another of the open windows.
+    void switchTo(const std::string& caption);
+    /// Waits for the program to end, and gives its exit code.
+    int awaitExit();
+
+private:
+    std::string xdotool(std::vector<std::string> arguments);
+
+    TemporaryFolder home_;
+    Process screen_;
+    std::vector<std::string> environment_;
+    std::optional<Process> windowManager_;
+    std::optional<Process> program_;
+};
+
+} // namespace korva::test

@@ -88,6 +88,8 @@ public:
     virtual bool viewOnly() const { return false; }
 
     void select(Control& control);
+    /// Selects the control in which this field is entered, if the window has one.
+    void selectField(Binding field);
     Control* focus() const { return focus_; }
     /// Whether the user has changed anything.
     bool edited() const { return edited_; }

@@ -210,6 +210,12 @@ void Window::select(Control& control) {
         placeFocus(target);
 }
 
+void Window::selectField(Binding field) {
+    for (const auto& control : controls_)
+        if (control->isField() && control->binding_ == field)
+            return select(*control);
+}
+
 void Window::moveTo(Control& control) {
     const bool entering = focus_ != &control;
     placeFocus(&control);

@@ -1,0 +1,192 @@
+#include "approval.h"
+
+#include "codes.h"
+
+#include <fmt/core.h>
+
+namespace korva {
+namespace {
+
+bool mark(Window& window, const Document& document, const ApprovalPath& path, bool approved,
+          const std::function<void()>& log) {
+    if (!passes(window, document, path.checks))
+        return false;
+    document.ctx.db.atomically([&] {
+        // The header goes first, since an approval freezes it.
+        document.header.Update();
+        document.approvals.Update();
+        document.row.Approved = approved ? 1 : 0;
+        document.row.ApprovedDate = approved ? Date::today() : Date();
+        document.approvals.Update();
+        log();
+        document.header.Reread();
+        if (path.alongside) {
+            path.alongside(document);
+            document.header.Reread();
+        }
+    });
+    if (path.afterwards)
+        path.afterwards(document);
+    return true;
+}
+
+/// Whether the approver so many places further on has approved; nothing when there is no such approver.
+std::optional<bool> neighbourApproved(const Document& document, int distance) {
+    const Value approved = document.ctx.sql.value("select Approved from ? where ? and ApproverNo = ?",
+                                                  document.approvals.SqlTable(), document.key(),
+                                                  document.row.ApproverNo + distance);
+    return approved.null() ? std::nullopt : std::optional(approved.integer() == 1);
+}
+
+/// Asks the database whose turn it is. A question that fails is shown, and counts as no.
+template <class... Approver>
+bool groupsAllow(const Document& document, const char* routine, const Approver&... approver) {
+    Context& ctx = document.ctx;
+    int allowed = 0;
+    attempt(
+        ctx, [&] { allowed = ctx.sql.call(routine, document.SiteID, document.Sys, document.kind, approver...).integer(); },
+        "");
+    return allowed != 0;
+}
+
+Verdict withoutQuantity(const Document& document, const Sql& whichLines) {
+    if (document.ctx.sql.exists("select from INTransDtl where ? and QT <= 0 and ?", document.key(), whichLines))
+        return warning("Access denied !|One or more item(s) has no quantity.");
+    return {};
+}
+
+int askAboutIssue(Context& ctx, const char* routine) {
+    return ctx.sql.call(routine, ctx.INT4.SiteID, ctx.INT4.Sys, ctx.INT4.OrderNo).integer();
+}
+
+} // namespace
+
+bool passes(Window& window, const Document& document, const std::vector<Check>& checks) {
+    for (const Check& check : checks) {
+        if (const Verdict refusal = check(document)) {
+            if (!refusal->message.text.empty())
+                window.tell(refusal->message);
+            if (refusal->field)
+                window.selectField(refusal->field);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fetchOwnApprovalRow(const Document& document) {
+    return document.approvals.TryFetchWhere("? and ApproverID = ?", document.key(), document.ctx.GLO.CurrentLogin);
+}
+
+bool approve(Window& window, const Document& document, const ApprovalPath& path) {
+    return mark(window, document, path, true, [] {});
+}
+
+bool unapprove(Window& window, const Document& document, const ApprovalPath& path, const AuditTrail& trail) {
+    return mark(window, document, path, false, [&] {
+        if (document.row.ApproverID != document.ctx.GLO.CurrentLogin)
+            writeAuditLine(document, trail, "unapproves");
+    });
+}
+
+std::optional<record::QZAPPROVALSETDTL> approvalSetLine(const Document& document) {
+    return document.ctx.QZA2.FindWhere("PK = (select GetPK_Approval(?, ?, ?))", document.SiteID, document.Sys,
+                                       document.kind);
+}
+
+Verdict finalNumber(const Document& document) {
+    if (document.TrNo.starts_with(':'))
+        return warning("Cannot approve document with malformed transaction number (:nnn...).");
+    return {};
+}
+
+Verdict hasLines(const Document& document) {
+    if (!document.hasLines())
+        return warning("Access denied !|Transaction detail is empty.");
+    return {};
+}
+
+Verdict approversTurn(const Document& document) {
+    const auto set = approvalSetLine(document);
+    if (!set || set->Sequential != 1)
+        return {};
+    if (set->Group_ != 0) {
+        if (!groupsAllow(document, "QZ_AllowedToApprove", document.row.ApproverNo, document.row.GroupNo))
+            return warning("Access denied !|Another group must approve first.");
+    } else if (!neighbourApproved(document, -1).value_or(true)) {
+        return warning("Access denied !|Another user must approve first.");
+    }
+    return {};
+}
+
+Check unapproversTurn(std::string groupText) {
+    return [groupText = std::move(groupText)](const Document& document) -> Verdict {
+        const auto set = approvalSetLine(document);
+        if (!set || set->Sequential != 1)
+            return {};
+        if (set->Group_ != 0) {
+            if (!groupsAllow(document, "QZ_AllowedToUnApprove", document.row.GroupNo))
+                return warning(groupText);
+        } else if (neighbourApproved(document, 1).value_or(false)) {
+            return warning("Access denied !|Another user must unapprove first.");
+        }
+        return {};
+    };
+}
+
+Check orderNotClosed(const std::string& orderNo, std::string text) {
+    return [&orderNo, text = std::move(text)](const Document& document) -> Verdict {
+        if (document.ctx.sql.exists("select from MF_OrderHdr where TrNo = ? and TransCode = ? and Status >= ? and Void_ = 0",
+                                    orderNo, MfTransCode::ProductionOrder, OrderStatus::Closed))
+            return Message{text, "Failed!", MessageIcon::Stop};
+        return {};
+    };
+}
+
+Verdict linesHaveQuantity(const Document& document) {
+    return withoutQuantity(document, "true");
+}
+
+Verdict receiptLinesHaveQuantity(const Document& document) {
+    return withoutQuantity(document, Sql("TransCode = ?", TransCode::Receipt));
+}
+
+Verdict extraFieldsSet(const Document& document) {
+    if (document.ctx.sql.exists("select from INTransHdr h, QZSetup s, lateral (values "
+                                "('HT1', h.String1, s.Hdr1Name, s.Lookup1), ('HT2', h.String2, s.Hdr2Name, s.Lookup2), "
+                                "('HT3', h.String3, s.Hdr3Name, s.Lookup3), ('HT4', h.String4, s.Hdr4Name, s.Lookup4)) "
+                                "f (ID, Value, Caption, Coded) join QZHeaderTransaction t using (ID) "
+                                "where ? and t.TransCode = ? and f.Value = '' and f.Caption <> '' and f.Coded = 1",
+                                document.key(), document.kindName))
+        return warning("Access denied !|One or more extra fields has not been set.");
+    return {};
+}
+
+Verdict extraFieldsFilled(const Document& document) {
+    Context& ctx = document.ctx;
+    if (document.Approved == 1 || document.Void_ == 1)
+        return {};
+    const record::QZSetup setup = ctx.QZS.Find(1).value_or(record::QZSetup{});
+    const int coded[] = {setup.Lookup1, setup.Lookup2, setup.Lookup3, setup.Lookup4};
+    const Binding fields[] = {ctx.INT4.String1, ctx.INT4.String2, ctx.INT4.String3, ctx.INT4.String4};
+    for (int n = 0; n < 4; ++n)
+        if (coded[n] == 1 && fields[n].blank() &&
+            ctx.sql.exists("select from QZHeaderTransaction where ID = ? and TransCode = ?", fmt::format("HT{}", n + 1),
+                           document.kindName))
+            return Refusal(fields[n]);
+    return {};
+}
+
+bool issuesUnplannedItem(Context& ctx) {
+    return askAboutIssue(ctx, "MF_ItemInPlanbyPDO") > 0;
+}
+
+bool issuesOverPlan(Context& ctx) {
+    return askAboutIssue(ctx, "MF_QtyIssueAppException") == 0;
+}
+
+bool issuesOverReceiptShare(Context& ctx) {
+    return askAboutIssue(ctx, "MF_QtyIssueReceipt") == 0;
+}
+
+} // namespace korva

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "document.h"
+#include "platform/ui/window.h"
+
+// Approving is marking one's own approval row; the database sets the header's flag from the rows. A document can be
+// approved from its browse, from its form's tab, at once on OK and from the workbench. These paths differ only in their
+// checks, and in what goes with the mark.
+namespace korva {
+
+/// Why an action does not go ahead: a message, a field that gets the focus, or both.
+struct Refusal {
+    Refusal(Message message, Binding field = {}) : message(std::move(message)), field(field) {}
+    explicit Refusal(Binding field) : field(field) {}
+
+    Message message;
+    Binding field;
+};
+using Verdict = std::optional<Refusal>;
+
+/// Looks at a document and, where it matters, at the row in its approval buffer.
+using Check = std::function<Verdict(const Document&)>;
+
+/// Makes the checks in order and shows the first refusal. True when there is none.
+bool passes(Window& window, const Document& document, const std::vector<Check>& checks);
+
+struct ApprovalPath {
+    std::vector<Check> checks;
+    /// Writes that succeed or fail together with the mark. The header has been read again by then.
+    std::function<void(const Document&)> alongside;
+    /// Runs when all is stored, and may talk to the user.
+    std::function<void(const Document&)> afterwards;
+};
+
+/// Reads the login's approval row into the buffer. False when the login is no approver of the document.
+bool fetchOwnApprovalRow(const Document& document);
+
+/// Marks the row in the approval buffer, after storing what was changed in the header. False after a refusal.
+bool approve(Window& window, const Document& document, const ApprovalPath& path);
+/// Clears it again. Clearing somebody else's row, which only a supervisor can, is logged.
+bool unapprove(Window& window, const Document& document, const ApprovalPath& path, const AuditTrail& trail);
+
+/// The line of the approval set that governs the document, if there is one.
+std::optional<record::QZAPPROVALSETDTL> approvalSetLine(const Document& document);
+
+// Checks for every kind of document.
+
+/// Refuses a number that begins with ":". An empty one passes.
+Verdict finalNumber(const Document& document);
+Verdict hasLines(const Document& document);
+/// In a sequential set, the approver or the groups before this one must have approved.
+Verdict approversTurn(const Document& document);
+/// In a sequential set, nobody after this approver may have approved. The text is the refusal by a set with groups.
+Check unapproversTurn(std::string groupText = "Access denied !|Another user must unapprove first.");
+/// Refuses with this text under "Failed!" when the production order is closed.
+Check orderNotClosed(const std::string& orderNo, std::string text);
+
+// Checks for inventory documents.
+
+Verdict linesHaveQuantity(const Document& document);
+/// The same, looking only at the lines that receive.
+Verdict receiptLinesHaveQuantity(const Document& document);
+/// A browse's check of the required header extra fields, on the stored document.
+Verdict extraFieldsSet(const Document& document);
+/// A form's check of them, on what is being entered: the first empty one gets the focus, without a message.
+Verdict extraFieldsFilled(const Document& document);
+
+// How the issue in INT4 stands against its order's plan.
+
+bool issuesUnplannedItem(Context& ctx);
+/// Over the plan, and no approver has accepted that yet.
+bool issuesOverPlan(Context& ctx);
+/// A receipt-based issue that takes more than its receipt's share.
+bool issuesOverReceiptShare(Context& ctx);
+
+} // namespace korva

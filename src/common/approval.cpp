@@ -32,9 +32,9 @@ bool mark(Window& window, const Document& document, const ApprovalPath& path, bo
 
 /// Whether the approver so many places further on has approved; nothing when there is no such approver.
 std::optional<bool> neighbourApproved(const Document& document, int distance) {
-    const Value approved = document.ctx.sql.value("select Approved from ? where ? and ApproverNo = ?",
-                                                  document.approvals.SqlTable(), document.key(),
-                                                  document.row.ApproverNo + distance);
+    const Value approved =
+        document.ctx.sql.value("select Approved from ? where ? and ApproverNo = ?", document.approvals.SqlTable(),
+                               document.key(), document.row.ApproverNo + distance);
     return approved.null() ? std::nullopt : std::optional(approved.integer() == 1);
 }
 
@@ -44,7 +44,8 @@ bool groupsAllow(const Document& document, const char* routine, const Approver&.
     Context& ctx = document.ctx;
     int allowed = 0;
     attempt(
-        ctx, [&] { allowed = ctx.sql.call(routine, document.SiteID, document.Sys, document.kind, approver...).integer(); },
+        ctx,
+        [&] { allowed = ctx.sql.call(routine, document.SiteID, document.Sys, document.kind, approver...).integer(); },
         "");
     return allowed != 0;
 }
@@ -136,8 +137,9 @@ Check unapproversTurn(std::string groupText) {
 
 Check orderNotClosed(const std::string& orderNo, std::string text) {
     return [&orderNo, text = std::move(text)](const Document& document) -> Verdict {
-        if (document.ctx.sql.exists("select from MF_OrderHdr where TrNo = ? and TransCode = ? and Status >= ? and Void_ = 0",
-                                    orderNo, MfTransCode::ProductionOrder, OrderStatus::Closed))
+        if (document.ctx.sql.exists(
+                "select from MF_OrderHdr where TrNo = ? and TransCode = ? and Status >= ? and Void_ = 0", orderNo,
+                MfTransCode::ProductionOrder, OrderStatus::Closed))
             return Message{text, "Failed!", MessageIcon::Stop};
         return {};
     };

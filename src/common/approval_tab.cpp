@@ -44,8 +44,9 @@ void ApprovalTab::load() {
                    : set->Group_ == 1   ? "Sequential, Group"
                                         : "Sequential, No Group");
     partial_.text(set->Partial == 1 ? fmt::format("Partial, Minimal = {}", set->Minimal) : "Not Partial");
-    description_.text(ctx.sql.text("select a.Description from QZAPPROVALSET a join ? using (ApprovalSetID) where TrType = ?",
-                                   document_.types.SqlTable(), document_.TrType));
+    description_.text(
+        ctx.sql.text("select a.Description from QZAPPROVALSET a join ? using (ApprovalSetID) where TrType = ?",
+                     document_.types.SqlTable(), document_.TrType));
 }
 
 void ApprovalTab::takeRow() {

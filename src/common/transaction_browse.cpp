@@ -56,12 +56,12 @@ TransactionBrowse::~TransactionBrowse() {
     }
 }
 
-void TransactionBrowse::showDocuments(Query rows, std::vector<ListColumn> columns, std::vector<SortChoice> sortChoices) {
+void TransactionBrowse::showDocuments(Query rows, std::vector<ListColumn> columns,
+                                      std::vector<SortChoice> sortChoices) {
     const Sql header = document.header.Prefix();
     auto& locator = make<Locator>();
-    Control& choose = button("SELECT", "&Select", Icon::Select).show(request == Request::Select).onAccepted([this] {
-        complete();
-    });
+    Control& choose =
+        button("SELECT", "&Select", Icon::Select).show(request == Request::Select).onAccepted([this] { complete(); });
     list.SetView(std::move(rows)
                      .where("?.SiteID between ? and ?", header, GLO.SiteID1, GLO.SiteID2)
                      .where("?.EntityID between ? and ?", header, GLO.Entity1, GLO.Entity2)
@@ -134,10 +134,10 @@ Control& TransactionBrowse::postingButtons() {
                               .shownWhen(std::not_fn(posted))
                               .enabledWhen([this] { return document.Approved == 1 && !period.closedForEntry(); })
                               .onAccepted([this] { act([this] { post(); }); });
-    Control& unpostButton = button("UNPOST", "&Unpost")
-                                .shownWhen(posted)
-                                .enabledWhen([this] { return period.open(); })
-                                .onAccepted([this] { act([this] { unpost(); }); });
+    Control& unpostButton =
+        button("UNPOST", "&Unpost").shownWhen(posted).enabledWhen([this] { return period.open(); }).onAccepted([this] {
+            act([this] { unpost(); });
+        });
     return row(postButton, unpostButton).named("GROUPPOST").shownWhen(rights.granted("Post/Unpost"));
 }
 
@@ -183,7 +183,8 @@ void TransactionBrowse::post() {
 void TransactionBrowse::unpost() {
     if (document.Approved != 1 || document.Posted != 1)
         return;
-    if (sql.exists("select from GLTRHDR where TrNo = ? and Source = ? and Posted = 1", document.TrNo, kind.posting->kind))
+    if (sql.exists("select from GLTRHDR where TrNo = ? and Source = ? and Posted = 1", document.TrNo,
+                   kind.posting->kind))
         tell({"Error : Cannot unpost because computer generated journal in G/L has been posted.",
               kind.posting->unpostCaption, MessageIcon::Stop});
     else

@@ -48,7 +48,8 @@ Verdict withinReceiptShare(const Document& issue) {
 
 Verdict withinPlanOnOk(const Document& issue) {
     if (issue.ctx.INT4.RO_ == 0 && issuesOverReceiptShare(issue.ctx))
-        return warning("Cannot Approve transaction from Immediate Approve section, Please approve on Approval Tab.|The Quantity of one or more item(s) has exceeding its planning quantity.");
+        return warning(
+            "Cannot Approve transaction from Immediate Approve section, Please approve on Approval Tab.|The Quantity of one or more item(s) has exceeding its planning quantity.");
     return withinPlan(issue.ctx, kOnOk);
 }
 
@@ -63,12 +64,16 @@ Verdict withinPlanOrExcused(const Document& issue) {
     if (!overPlan && !issuesOverReceiptShare(ctx))
         return {};
     if (!excused)
-        return warning("Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.");
+        return warning(
+            "Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.");
     if (!ctx.INT4.QtyExceptReason.empty())
         return {};
-    return Refusal(warning(overPlan && !unplanned ? "Please insert Reasons of Qty Exception first."
-                                                  : "The quantity of one or more item(s) has exceeding its planning quantity.|Please insert Reasons of Qty Exception first."),
-                   ctx.INT4.QtyExceptReason);
+    return Refusal(
+        warning(
+            overPlan && !unplanned
+                ? "Please insert Reasons of Qty Exception first."
+                : "The quantity of one or more item(s) has exceeding its planning quantity.|Please insert Reasons of Qty Exception first."),
+        ctx.INT4.QtyExceptReason);
 }
 
 void recordException(const Document& issue) {
@@ -85,8 +90,8 @@ Document issueDocument(Context& ctx) {
 }
 
 ApprovalPath issueApprovalInBrowse() {
-    return {.checks = {finalNumber, extraFieldsSet, hasLines, linesHaveQuantity, withinPlanForBrowse, withinReceiptShare,
-                       approversTurn}};
+    return {.checks = {finalNumber, extraFieldsSet, hasLines, linesHaveQuantity, withinPlanForBrowse,
+                       withinReceiptShare, approversTurn}};
 }
 
 TabApproval issueApprovalOnTab(Context& ctx) {

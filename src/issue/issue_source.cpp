@@ -26,7 +26,8 @@ Sql stepsOf(const std::string& orderNo) {
 
 std::optional<record::MF_OrderHdr> orderToIssueTo(Context& ctx, const std::string& orderNo,
                                                   const std::string& workCenter) {
-    auto order = ctx.MFOH2.FindWhere("TrNo = ? and Approved = 1 and ? and ?", orderNo, inUsersRanges(ctx.GLO), running());
+    auto order =
+        ctx.MFOH2.FindWhere("TrNo = ? and Approved = 1 and ? and ?", orderNo, inUsersRanges(ctx.GLO), running());
     if (!order || !orderIsUsersAt(ctx, orderNo, workCenter) ||
         (order->TransCode == MfTransCode::ServiceOrder && GETCONFIG(ctx, "MF_AllowIssueMatServOrder", 0) != 1))
         return std::nullopt;

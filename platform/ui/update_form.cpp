@@ -63,7 +63,7 @@ void UpdateForm::pressOk() {
 
 void UpdateForm::pressCancel() {
     const char* question = inserting() ? "Discard this new record?" : "Discard the changes that have not been saved?";
-    if (edited() && !viewOnly() && !ask({question, "Cancel", MessageIcon::Question}))
+    if (HasUnsavedEntries() && !viewOnly() && !ask({question, "Cancel", MessageIcon::Question}))
         return;
     TakeCancelled();
     close();

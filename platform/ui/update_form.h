@@ -36,6 +36,8 @@ protected:
     virtual bool TakeOk() { return true; }
     /// All fields have passed: saves the record. False, like a refused statement, keeps the form open.
     virtual bool TakeCompleted();
+    /// Whether Cancel asks before it closes the form.
+    virtual bool HasUnsavedEntries() const { return edited(); }
     /// The user has confirmed Cancel: undoes what the form has stored. A refused statement keeps the form open.
     virtual void TakeCancelled() {}
 

@@ -72,8 +72,9 @@ ZUBSQL1& ZUBSQL1::SaveBrowseFormat(std::string id) {
     return *this;
 }
 
-ZUBSQL1& ZUBSQL1::InitUpdate(UpdateButtons& buttons, std::function<Response(Request)> update, Handler afterUpdate) {
-    buttons_ = &buttons;
+ZUBSQL1& ZUBSQL1::InitUpdate(const UpdateButtons& buttons, std::function<Response(Request)> update,
+                             Handler afterUpdate) {
+    buttons_.emplace(buttons);
     update_ = std::move(update);
     afterUpdate_ = std::move(afterUpdate);
     buttons.row.enabledWhen([this] { return enabled() && !window_.viewOnly(); });
@@ -249,7 +250,7 @@ bool ZUBSQL1::take(const Input& input) {
         return selectButton_ != nullptr || buttons_ != nullptr || onOpen_ != nullptr;
     case Action::Insert:
     case Action::Delete:
-        if (buttons_ != nullptr)
+        if (buttons_.has_value())
             if (Control& button = input.action == Action::Insert ? buttons_->insert : buttons_->remove; button.usable())
                 button.accept();
         break;
@@ -436,7 +437,7 @@ void ZUBSQL1::highlight(int row) {
 
 void ZUBSQL1::open() {
     Control* button = selectButton_ != nullptr && selectButton_->shown() ? selectButton_
-                      : buttons_ != nullptr                              ? &buttons_->change
+                      : buttons_.has_value()                             ? &buttons_->change
                                                                          : nullptr;
     if (button != nullptr && button->usable())
         button->accept();

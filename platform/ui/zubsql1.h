@@ -53,7 +53,8 @@ public:
 
     /// Wires the buttons, and the Insert, Enter and Delete keys, to `update`, which opens the form. Afterwards the list
     /// reads its rows again, on the new row if there is one, and then `afterUpdate` runs.
-    ZUBSQL1& InitUpdate(UpdateButtons& buttons, std::function<Response(Request)> update, Handler afterUpdate = {});
+    ZUBSQL1& InitUpdate(const UpdateButtons& buttons, std::function<Response(Request)> update,
+                        Handler afterUpdate = {});
     /// Enter and a double click press this button, where it is shown.
     ZUBSQL1& InitSelect(Control& button);
     /// In a list without such buttons, Enter and a double click on a row run this.
@@ -135,7 +136,7 @@ private:
     std::vector<Column> columns_;
     std::function<Sql()> whereClause_;
     Locator* locator_ = nullptr;
-    UpdateButtons* buttons_ = nullptr;
+    std::optional<UpdateButtons> buttons_;
     Control* selectButton_ = nullptr;
     std::function<Response(Request)> update_;
     Handler afterUpdate_;

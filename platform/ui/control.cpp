@@ -87,6 +87,13 @@ Control& Control::contain(std::vector<Control*> children) {
     return *this;
 }
 
+void Control::reorder(const std::vector<Control*>& some) {
+    auto next = some.begin();
+    for (Control*& child : children_)
+        if (std::ranges::find(some, child) != some.end())
+            child = *next++;
+}
+
 Control& Control::enable(bool enabled) {
     look_.enabled = enabled;
     return *this;

@@ -52,6 +52,8 @@ public:
     Control& options(std::vector<Option> options);
     /// Puts other children, or the same in another order, into a container.
     Control& contain(std::vector<Control*> children);
+    /// Puts some of its children into this order, in the places that they hold between them.
+    void reorder(const std::vector<Control*>& some);
 
     // What state it is in. A control is enabled when it was not disabled, all its conditions hold, and the same is true
     // of the containers around it; likewise shown. So rights, the period and the form's own rules never undo each

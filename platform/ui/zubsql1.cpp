@@ -247,7 +247,7 @@ bool ZUBSQL1::take(const Input& input) {
         break;
     case Action::Enter:
         open();
-        return selectButton_ != nullptr || buttons_ != nullptr || onOpen_ != nullptr;
+        return selectButton_ != nullptr || buttons_.has_value() || onOpen_ != nullptr;
     case Action::Insert:
     case Action::Delete:
         if (buttons_.has_value())

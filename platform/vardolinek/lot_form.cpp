@@ -38,17 +38,7 @@ private:
         return true;
     }
 
-    void PrimeFields() override {
-        INTL.SiteID = INT2.SiteID;
-        INTL.Sys = INT2.Sys;
-        INTL.LineNo = INT2.LineNo;
-        INTL.ItemID = INT2.ItemID;
-        INTL.LocationID = INT2.LocationID;
-        INTL.PeriodID = INT2.PeriodID;
-        INTL.TransCode = INT2.TransCode;
-        INTL.UnitID = INT2.UnitID;
-    }
-
+    void PrimeFields() override { primeLot(ctx); }
     bool StoresWhenPrimed() const override { return false; }
 
     bool TakeCompleted() override {
@@ -138,6 +128,20 @@ private:
 };
 
 } // namespace
+
+void primeLot(Context& ctx) {
+    auto& INTL = ctx.INTL;
+    const auto& INT2 = ctx.INT2;
+    INTL.Clear();
+    INTL.SiteID = INT2.SiteID;
+    INTL.Sys = INT2.Sys;
+    INTL.LineNo = INT2.LineNo;
+    INTL.ItemID = INT2.ItemID;
+    INTL.LocationID = INT2.LocationID;
+    INTL.PeriodID = INT2.PeriodID;
+    INTL.TransCode = INT2.TransCode;
+    INTL.UnitID = INT2.UnitID;
+}
 
 void runLotForm(const LotEntry& entry) {
     runWindow<LotForm>(entry);

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "platform/sql/statement.h"
+#include "platform/beldu/context.h"
 
 // Entry of the lots of the stored line in INT2. The request and, unless one is added, the lot in INTL come from the
 // line's lot list. The database makes the line's quantity the total of its lots.
 namespace korva {
+
+/// Starts a new lot in INTL with the key, item, location, period, kind and unit of the line.
+void primeLot(Context& ctx);
 
 struct LotEntry {
     const char* name;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/beldu/context.h"
+
+// What the database is asked about the machine-usage line in MCD, and how that line is booked.
+namespace korva::machine {
+
+/// Whether any live document reports work on this operation of an order.
+bool operationReported(Context& ctx, const std::string& orderNo, int operNo);
+bool orderClosed(Context& ctx, const std::string& orderNo);
+/// Whether the receipt, issue or hours made from the line have been approved.
+bool lineDocumentApproved(Context& ctx);
+
+/// What the line's machine step has made with this line, less what inspection has rejected of the order.
+Decimal completedWithLine(Context& ctx);
+/// Whether the line's quantity is more than its step may make, or than the step or operation before has delivered.
+bool overloads(Context& ctx, int operationKey);
+
+/// The refusal of a line that ends on a day without exchange rates, at which its documents could not be valued.
+std::optional<Message> ratesMissing(Context& ctx);
+/// Whether the document's type says which type its receipts get.
+bool receiptTypeDefined(Context& ctx);
+
+/// Stores the line and has the database make its receipt and issue: all of that, or nothing.
+void bookLine(Context& ctx, const record::MF_OrderHdr& order);
+/// Whether goods that left the order's last operation on this line have no receipt.
+bool receiptMissing(Context& ctx, const record::MF_OrderDtl& operation);
+
+} // namespace korva::machine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/display.h"
+
+namespace korva::machine {
+
+/// How the line form points out what is missing or wrong in an entry.
+inline Message reminder(std::string text) {
+    return {std::move(text), "Warning!", MessageIcon::Information};
+}
+
+} // namespace korva::machine

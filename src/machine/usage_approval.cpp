@@ -1,0 +1,96 @@
+#include "usage_approval.h"
+
+#include "common/codes.h"
+#include "common/period.h"
+
+namespace korva::machine {
+namespace {
+
+/// What the database adds to the footer note when stock did not cover the backflush.
+constexpr std::string_view kBackflushRemark = "BACKFLUSH ISSUE MATERIAL NOT COMPLETED";
+
+void followUp(const Document& document) {
+    document.ctx.sql.call("MF_MCHApproveImpact", document.SiteID, document.Sys, document.ctx.GLO.CurrentLogin);
+}
+
+void warnOfShortBackflush(const Document& document) {
+    if (document.Approved == 1 && document.FooterNote.find(kBackflushRemark) != std::string::npos)
+        document.ctx.tell({"One or more item of materials have insufficient quantity for backflush", "Warning",
+                           MessageIcon::Information});
+}
+
+/// Unlike the other paths, the tab also refuses a number that was to be typed by hand and was left empty.
+Verdict numbered(const Document& document) {
+    if (document.provisionalNumber())
+        return warning("Cannot approve document with malformed transaction number (:nnn...).");
+    return {};
+}
+
+Verdict inventoryPeriodsOpen(const Document& document) {
+    if (document.ctx.sql.exists("select from MF_MCHTransDtl d join QZPeriod p "
+                                "on d.Start_MCH_DATE between p.StartDate and p.EndDate "
+                                "where ? and p.PeriodID <> ? and p.IN_Status > 0",
+                                document.key(), document.PeriodID))
+        return warning("Transaction cannot be unapproved. Inventory period of one or more details has been closed.");
+    return {};
+}
+
+bool documentsPosted(const Document& document) {
+    const Sql key = document.key();
+    return document.ctx.sql.exists(
+        "select from INTransHdr where TransCode = ? and Mf = ? and TrManualRef = ? and Posted = 1 "
+        "union all select from MF_HATransHdr where TrNo in (select trnoHrAC from MF_MCHTransDtl where ?) and Posted = 1 "
+        "union all select from INTransHdr where TrNo in (select TrnoIssue from MF_MCHTransDtl where ?) and Posted = 1",
+        TransCode::Receipt, MfMark::ShopFloor, document.TrNo, key, key);
+}
+
+Verdict nothingBuiltOnIt(const Document& document) {
+    ScratchCursor& sql = document.ctx.sql;
+    if (sql.call("MF_CheckUnapproveMchUsage", document.SiteID, document.Sys).integer() != 1)
+        return {};
+    if (sql.call("MF_MCHCheckUnapprove", document.SiteID, document.Sys).integer() > 0)
+        return warning("Transaction cannot be unapproved ||Several Related Transaction(s) have been approved");
+    if (sql.exists("select from MF_OrderHdr where TrNo in (select OrderNo from MF_MCHTransDtl where ?) "
+                   "and TransCode = ? and Void_ = 0 and Status >= ?",
+                   document.key(), MfTransCode::ProductionOrder, OrderStatus::Closed))
+        return Message{
+            "One or more Production Order used by this transaction has been closed.|Please reopen it first !",
+            "Warning !", MessageIcon::Stop};
+    if (documentsPosted(document))
+        return Message{"Receive FG Product/Hour Accounting/Issue Material of this transaction have been posted.|"
+                       "Please unpost it first !",
+                       "Warning !", MessageIcon::Stop};
+    return {};
+}
+
+} // namespace
+
+ApprovalPath immediateApproval() {
+    return {
+        .checks = {finalNumber, hasLines, approversTurn}, .alongside = followUp, .afterwards = warnOfShortBackflush};
+}
+
+ApprovalPath browseApproval() {
+    ApprovalPath path = immediateApproval();
+    path.alongside = [](const Document& document) {
+        writeAuditLine(document, kAuditTrail, "approve");
+        followUp(document);
+    };
+    return path;
+}
+
+TabApproval tabApproval(Context& ctx) {
+    return {.approve = {.checks = {numbered, hasLines, approversTurn},
+                        .alongside = followUp,
+                        .afterwards = warnOfShortBackflush},
+            .unapprove = {.checks = {inventoryPeriodsOpen, nothingBuiltOnIt, unapproversTurn()}, .alongside = followUp},
+            .trail = kAuditTrail,
+            .possible = [&ctx] { return periodOf(ctx, ctx.MCH.PeriodID).open(); },
+            .names = {.tab = "TAB4",
+                      .characteristics = "GROUP1",
+                      .sequence = "STRING3",
+                      .partial = "STRING4",
+                      .description = "STRING2"}};
+}
+
+} // namespace korva::machine

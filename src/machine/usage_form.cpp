@@ -1,0 +1,302 @@
+#include "common/codes.h"
+#include "common/header_form.h"
+#include "korva/labels.h"
+#include "korva/machine.h"
+#include "line_rules.h"
+#include "platform/beldu/beldu.h"
+#include "platform/taspo/taspo.h"
+#include "platform/ui/code_field.h"
+#include "removal.h"
+#include "usage_approval.h"
+
+#include <array>
+#include <fmt/core.h>
+
+namespace korva {
+namespace machine {
+namespace {
+
+/// The index that lets only one live document have a date, machine, shift and labour code.
+constexpr std::string_view kUsageKeyIndex = "mf_mchtranshdr_usagekey";
+
+HeaderKind usageKind(Context& ctx) {
+    return {.name = "FMachineUsed",
+            .caption = "Update Machine Usage",
+            .captionLead = "Machine Usage - ",
+            .rightsKey = "FMachineUsed",
+            .rightsList = "Access|Insert|Change|Delete||Immediate|Trdate|PrintLabel|Restrict Labor ID",
+            .document = Document::machineUsage(ctx),
+            .typeFilter = Sql("TransCode = ?", MfTransCode::MachineUsage),
+            .lineForm = FMACHINEUSEDDTL,
+            .approval = tabApproval(ctx),
+            .immediate = immediateApproval()};
+}
+
+/// Date, machine, shift and labour code are the document's usage key. Lines can be added once it is complete, and fix
+/// it.
+class UsageForm : public HeaderForm {
+public:
+    explicit UsageForm(Context& ctx) : HeaderForm(ctx, usageKind(ctx)) {
+        const auto withoutLines = [this] { return !withLines; };
+        date.enabledWhen(withoutLines);
+        time.enabledWhen(withoutLines);
+        type.onAccepted([this] { takeType(); });
+        machine_.entry.onAccepted([this] { takeMachine(); });
+        shift_.entry.onAccepted([this] { takeCode(shift_, isWorkingShift()); });
+        labor_.entry.onAccepted([this] { takeCode(labor_, isLaborCode()); });
+        machine_.describedBy("LOC:MCHDESC", MFM.Description).prompt("&Machine ID:");
+        shift_.describedBy("LOC:TIMEDESC", MFT.Description).prompt("&Shift:");
+        labor_.describedBy("LOC:LABORDESC", MFCC.Description).prompt("&Labor ID:");
+        labor_.readOnlyWhen([this] { return rights.restricted("Restrict Labor ID"); });
+        lockWithDocument(machine_, shift_, labor_);
+
+        lines.SetView(from(MCD).join(INI26, "INI26.ItemID = MCD.ItemID"),
+                      {{"No", MCD.LineNo, 18},
+                       ListColumn("Date", MCD.Start_MCH_DATE, 45).under("Start"),
+                       ListColumn("Time", MCD.Start_MCH_TIME, 26, "t1").under("Start"),
+                       ListColumn("Date", MCD.Finish_MCH_DATE, 45).under("Finish"),
+                       ListColumn("Time", MCD.Finish_MCH_TIME, 26, "t1").under("Finish"),
+                       {"Order No", MCD.OrderNo, 62},
+                       {"ItemID", MCD.ItemID, 60},
+                       {"Quantity", MCD.QT, 52},
+                       {"Reject", MCD.Qty_Reject, 44},
+                       {"ActivityID", MCD.ActivityID, 44},
+                       {"Description", INI26.Description, 100},
+                       {"Remark", MCD.Remark, 70},
+                       {"Batch No", MCD.BatchNo, 44}});
+        printLabel_.enabledWhen(rights.granted("PrintLabel"))
+            .enabledWhen([this] { return lines.HasRows() && MCD.Type == LineType::Operation; })
+            .onAccepted([this] { showLabels(); });
+
+        const auto withShifts = [this] { return useShift_ != 0; };
+        Control& crew = row(output("LOC:EMP1", crew_[0]).width(20).prompt("Employees:"),
+                            output("LOC:EMP2", crew_[1]).width(20), output("LOC:EMP3", crew_[2]).width(20));
+        layout(tabs(page("&General",
+                         row(form(dateAndTime(), type, machine_, shift_.shownWhen(withShifts), labor_), stretch(),
+                             column(form(number, manualRef, otherRef), stretch())),
+                         form(crew.shownWhen(withShifts))),
+                    headerNotePage(), footerNotePage(), approvalPage),
+               lines,
+               row(lineButtons.row, printLabel_, stretch(),
+                   output("LOC:CONTROLTOTAL", controlTotal_, "n17.4").prompt("Control Total:"),
+                   output("LOC:TOTALTIME", totalTime_, "n12.2").prompt("Total Time:")),
+               bottomRow());
+    }
+
+private:
+    bool Init() override {
+        if (!HeaderForm::Init())
+            return false;
+        useShift_ = GETCONFIG(ctx, "MF_UseShiftInMachineUsage", 1);
+        printLabel_.show(GETCONFIG(ctx, "MorvinOption", "1") == "1");
+        if (inserting()) {
+            type.ResetQueue();
+            MCH.TrType = Glo.MFTrType;
+            if (type.Shown().empty())
+                MCH.TrType.clear();
+            readType();
+        }
+        number.enable(numberedByHand);
+        Glo.WCID = MFTT.WCID;
+        readCrew();
+        readTotals();
+        return true;
+    }
+
+    void Open() override {
+        if (inserting() && !MCH.TrType.empty())
+            type.accept();
+        HeaderForm::Open();
+    }
+
+    void Reset() override {
+        HeaderForm::Reset();
+        readTotals();
+    }
+
+    void PrimeFields() override {
+        HeaderForm::PrimeFields();
+        MCH.TransCode = MfTransCode::MachineUsage;
+    }
+
+    // The usage key.
+
+    void takeDate() override {
+        if (keyComplete())
+            claimKey(date);
+        readCrew();
+    }
+
+    void takeType() {
+        if (refusedForLines(type))
+            return;
+        readType();
+        if (MFTT.WCID != Glo.WCID) {
+            MCH.McID = MCH.Shift = MCH.Labor = "";
+            Glo.WCID = MFTT.WCID;
+            crew_ = {};
+            openLines(false);
+            Reset();
+        }
+        const std::string usualLabor = sql.text("select Labor from MF_WORKCENTER where WCID = ?", Glo.WCID);
+        if (!usualLabor.empty())
+            labor_.entry.enter(usualLabor);
+        else if (keyComplete())
+            claimKey(type);
+    }
+
+    void takeMachine() {
+        if (!sql.exists("select from MF_Machine where McID = ? and coalesce(WCID, '') = ?", MCH.McID, Glo.WCID))
+            machine_.entry.putBack();
+        takeKeyField(machine_.entry);
+    }
+
+    /// A wrong shift or labour code is put back without a word.
+    void takeCode(CodeField& field, bool valid) {
+        if (valid)
+            return takeKeyField(field.entry);
+        field.entry.putBack();
+        if (field.entry.binding().blank())
+            field.select();
+    }
+
+    void takeKeyField(Control& field) {
+        if (refusedForLines(field))
+            return;
+        if (keyComplete())
+            claimKey(field);
+        else
+            openLines(false);
+        readCrew();
+    }
+
+    /// Storing the header is what claims the key, so of two users who enter it at once only one gets it.
+    void claimKey(Control& field) {
+        openLines(false);
+        try {
+            storeHeader();
+        } catch (const SqlError& error) {
+            if (error.constraint() != kUsageKeyIndex)
+                throw;
+            tell(warning(fmt::format(
+                "Machine Usage for Date = {} and MachineID = {} and ShiftID = {} and LaborID = {} already exists",
+                MCH.TrDate.shown(), MCH.McID, MCH.Shift, MCH.Labor)));
+            return field.refuse();
+        }
+        openLines();
+    }
+
+    bool keyComplete() const {
+        return !MCH.TrType.empty() && !MCH.TrDate.empty() && !MCH.McID.empty() && !MCH.Labor.empty() &&
+               (useShift_ == 0 || !MCH.Shift.empty());
+    }
+
+    bool isWorkingShift() { return sql.exists("select from MF_Time where TimeID = ? and Work = 1", MCH.Shift); }
+
+    bool isLaborCode() {
+        return sql.exists("select from MF_CostCode where CostID = ? and Type_ = ?", MCH.Labor, CostType::Labor);
+    }
+
+    Sql masterShift() const {
+        return Sql("select Sys from MF_SHIFT where TrDate = ? and McID = ? and Shift = ? and Labor = ?", MCH.TrDate,
+                   MCH.McID, MCH.Shift, MCH.Labor);
+    }
+
+    void readCrew() {
+        const Rows rows = db.run("select d.LineNo, e.Name from MF_SHIFTDTL d join QZEMPLOYEE e using (EmployeeID) "
+                                 "where d.Sys = (?)",
+                                 masterShift());
+        crew_ = {};
+        for (int row = 0; row < rows.size(); ++row)
+            crew_.at(rows.at(row, 0).integer() - 1) = rows.at(row, 1).text();
+    }
+
+    // The lines.
+
+    bool mayUpdateLine(Request lineRequest) override {
+        if (lineRequest == Request::Insert)
+            return machineCrewed();
+        if (lineRequest != Request::Delete)
+            return true;
+        if (orderClosed(ctx, MCD.OrderNo)) {
+            tell(warning("It cannot be deleted.||Production Order has been Closed."));
+            return false;
+        }
+        return passes(*this, document, {[this](const Document&) { return receiptsUninspected(ctx, MCD.SqlKey()); }});
+    }
+
+    bool machineCrewed() {
+        if (useShift_ != 1 || sql.exists(masterShift()))
+            return true;
+        tell(warning(fmt::format("Master shift for Date = {}, MachineID = {}, ShiftID = {} and LaborID = {} not found.",
+                                 MCH.TrDate.shown(), MCH.McID, MCH.Shift, MCH.Labor)));
+        openLines(false);
+        return false;
+    }
+
+    void readTotals() {
+        const Rows totals =
+            db.run("select sum(Qty), sum(SetupTime + ProdTime + WaitTime) from MF_MCHTransDtl where ?", document.key());
+        controlTotal_ = totals.first(0).decimal();
+        totalTime_ = totals.first(1).decimal();
+    }
+
+    void showLabels() {
+        ctx.call(Request::None, [this] { TPRINTLABEL2(MCD.SiteID, MCD.Sys, MCD.LineNo); });
+        Reset();
+    }
+
+    // Completing and deleting.
+
+    /// A key that lines have fixed cannot be mended, so it does not hold the document up.
+    bool TakeOk() override {
+        if (withLines || readOnly)
+            return true;
+        CodeField* wrong = !machine_.exists()                   ? &machine_
+                           : shift_.shown() && !shift_.exists() ? &shift_
+                           : !isLaborCode()                     ? &labor_
+                                                                : nullptr;
+        if (wrong != nullptr)
+            wrong->select();
+        return wrong == nullptr;
+    }
+
+    void createApprovalRows() override { sql.call("MF_CreateMCHTransHdrApproval", MCH.SiteID, MCH.Sys, MCH.TrType); }
+
+    std::string nextNumber() override { return sql.call("GetNewMFNo", MCH.TrType, MCH.PeriodID).text(); }
+
+    void documentStored() override {
+        writeAuditLine(document, kAuditTrail, inserting() ? "create" : "change");
+        sql.call("MF_UpdateMchUsed", MCH.SiteID, MCH.Sys);
+    }
+
+    bool MayDelete() override {
+        bool builtOn = false;
+        if (!HeaderForm::MayDelete() || !attempt(
+                                            ctx, [&] { builtOn = laterOperationReported(document); }, "Error"))
+            return false;
+        if (builtOn)
+            tell(warning("It cannot be deleted.|Machine usage for next operation has been create."));
+        return !builtOn;
+    }
+
+    /// 0: the plant works without shifts. 1: a line also needs a master shift.
+    int useShift_ = 1;
+    std::array<std::string, 3> crew_;
+    Decimal controlTotal_;
+    Decimal totalTime_;
+
+    CodeField& machine_ = make<CodeField>(entry(MCH.McID).width(10), "CALLLOOKUP", MFM.McID, SELECTMACHINEUSED);
+    CodeField& shift_ = make<CodeField>(entry(MCH.Shift), "LOOKUP:SHIFT", MFT.TimeID, SELECTTIME);
+    CodeField& labor_ = make<CodeField>(entry(MCH.Labor), "LOOKUP:LABOR", MFCC.CostID, SELECTCOSTCODE);
+    Control& printLabel_ = button("BTNPRINTLABEL", "Print La&bel", Icon::Printer);
+};
+
+} // namespace
+} // namespace machine
+
+void FMACHINEUSED() {
+    runWindow<machine::UsageForm>();
+}
+
+} // namespace korva

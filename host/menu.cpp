@@ -19,7 +19,7 @@ std::vector<Menu> menus() {
     return {
         {"&Documents",
          {
-             // {"Material &Issue", "Materials issued to production orders", TMATERIALISSUE},
+             {"Material &Issue", "Materials issued to production orders", TMATERIALISSUE},
 
              // {"&Machine Usage", "What each machine made in a shift", TMACHINEUSED},
 

@@ -1,5 +1,7 @@
 #include "header_form.h"
 
+#include "calendar.h"
+
 namespace korva {
 
 HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
@@ -30,7 +32,7 @@ bool HeaderForm::Init() {
         return false;
     if (inserting()) {
         document.TrDate = Date::today();
-        document.TrTime = sql.value("select to_char(now(), 'HH24:MI')").time();
+        document.TrTime = serverTime(ctx);
         immediateApprove = GLO.ImmediateApprove;
     } else {
         lastDate_ = document.TrDate;

@@ -45,6 +45,7 @@ protected:
     bool MayDelete() override;
     void DeleteAction() override;
     bool TakeCompleted() override;
+    bool HasUnsavedEntries() const override { return edited() && (inserting() || document.header.Changed()); }
 
     /// A date within the current period was accepted.
     virtual void takeDate() {}

@@ -1,0 +1,226 @@
+#include "korva/issue.h"
+
+#include "common/codes.h"
+#include "common/inventory_form.h"
+#include "common/remarks.h"
+#include "issue_approval.h"
+#include "issue_source.h"
+#include "platform/beldu/beldu.h"
+#include "platform/taspo/taspo.h"
+
+namespace korva {
+namespace {
+
+constexpr int kVoidView = 1;
+constexpr int kUsersOrdersAtWorkCenter = 99;
+
+HeaderKind issue(Context& ctx) {
+    return {.name = "FMaterialIssue",
+            .caption = "Update Issue Material",
+            .captionLead = "Issue - ",
+            .rightsKey = "FMaterialIssue",
+            .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|Qty Exception App.|COGS|"
+                          "ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|"
+                          "Insert Remarks|Change Remarks|Delete Remarks|Restrict IM as RFG",
+            .document = issueDocument(ctx),
+            .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
+            .lineForm = FMATERIALISSUEDTL,
+            .approval = issueApprovalOnTab(ctx),
+            .immediate = issueApprovalOnOk()};
+}
+
+/// A new issue opens up step by step: date and type give the exchange rate, the rate opens the order (or the receipt),
+/// and that opens the lines.
+class IssueForm : public InventoryForm {
+public:
+    IssueForm(Context& ctx, int mode) : InventoryForm(ctx, issue(ctx)), voidView_(changing() && mode == kVoidView) {
+        const auto receiptBased = [this] { return INT4.RO_ != 0; };
+        lockWithDocument(order_, receipt_, project_, shift_, exception_);
+        openSource(!inserting());
+
+        date.enabledWhen([this] { return !withLines || (inserting() && !rights.has("Trdate")); });
+        type.onAccepted([this] { takeType(); });
+        order_.prompt("Production Order No:").shownWhen(std::not_fn(receiptBased));
+        order_.entry.onAccepted([this] { takeOrder(); });
+        receipt_.prompt("Receipt FG:").shownWhen(receiptBased);
+        receipt_.entry.onAccepted([this] { takeReceipt(); });
+        project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).prompt("Project ID:");
+        project_.shownWhen([this] { return QZT.UseProject == 1; });
+        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("Shift:");
+        manualRef.prompt("Manual Ref.:").enabledWhen([this] { return INT4.InvoiceNo.empty(); });
+        asReceipt_.shownWhen(rights.unrestricted("Restrict IM as RFG"))
+            .enabledWhen([this] { return inserting() && INT4.RO_ == 0 && !withLines; })
+            .onAccepted([this] { takeBooking(); });
+        entity.prompt("Entity ID :");
+
+        lines.SetView(from(INT2), withCostColumns({{"Oper. No", INT2.OrderLineNo, 35},
+                                                   {"Machine ID", INT2.OrderNo, 0},
+                                                   {"Item ID", INT2.ItemID, 70},
+                                                   {"Description", INT2.Description, 130},
+                                                   {"Qty", INT2.QT, 55},
+                                                   {"Unit", INT2.UnitID, 25},
+                                                   {"Inv Qty", INT2.Qty, 55}}));
+        for (const Binding cost : {Binding(INT2.COGSUnit), Binding(INT2.COGSUnit2), Binding(INT2.Taxable)})
+            lines.ShowColumnWhen(cost, rights.granted("COGS"));
+        lines.OnNewSelection([this] {
+            Glo.OperSys2 = INT2.Numeric1.whole();
+            Glo.BOMLinePK = INT2.InvDiscAmt.whole();
+        });
+
+        layout(
+            tabs(page("&ID", row(form(row(date, time.readOnly()), type, number, order_, receipt_,
+                                      row(output("LOC:ITEMID", source_.itemId).width(15).prompt("Item ID:"),
+                                          output("LOC:ITEMDESCRIPTION", source_.itemDescription).width(25)),
+                                      row(output("LOC:MCID", source_.machineId).width(15).prompt("Machine ID:"),
+                                          output("LOC:MCDESCRIPTION", source_.machineDescription).width(25))),
+                                 form(project_, manualRef, shift_, asReceipt_))),
+                 exchangeRatePage(), headerNotePage(), footerNotePage(), extraFieldsPage(),
+                 documentRemarksTab(*this, rights, {RemarkApp::Inventory, INT4.SiteID, INT4.Sys}, FMFADDITIONALREMARK),
+                 approvalPage)
+                .named("CURRENTTAB"),
+            row(entityRow, stretch(), exception_.shownWhen(rights.granted("Qty Exception App."))), lines,
+            row(lineButtons.row, stretch(), otherRef.readOnly(),
+                entry(INT4.TaxInvoiceNo).prompt("Other Ref. 2 :").readOnly()),
+            bottomRow());
+    }
+
+private:
+    void PrimeFields() override {
+        InventoryForm::PrimeFields();
+        INT4.TransCode = TransCode::Issue;
+        INT4.Mf = MfMark::ShopFloor;
+        INT4.RO_ = GETCONFIG(ctx, "MF_IssueMatBasedOnReceiptFG", 0) != 0 ? 1 : 0;
+    }
+
+    bool Init() override {
+        if (voidView_)
+            showAsVoid();
+        if (!InventoryForm::Init())
+            return false;
+        hideExtraFieldsOfForeignDocument();
+        shift_.show(GETCONFIG(ctx, "MorvinOption", "1") != "0");
+        immediate.enable(inserting() && GLO.ImmediateApprove == 1);
+        if (inserting() || !warehouseShowsPrices())
+            lines.SetColumnWidth(INT2.UnitPrice, 0);
+        source_ = describeSource(ctx, INT4.OrderNo, INT4.InvoiceNo);
+        TakeEvent();
+        return true;
+    }
+
+    void Open() override {
+        InventoryForm::Open();
+        if (orderStatus(ctx, INT4.OrderNo) >= OrderStatus::Closed)
+            approvalPage.holdBack();
+    }
+
+    /// Keeps the windows that this one opens told of the issue in hand.
+    void TakeEvent() override {
+        GLO.TransCode = INT4.TransCode;
+        Glo.OrderNo = INT4.OrderNo;
+    }
+
+    bool mayUpdateLine(Request) override {
+        TakeEvent();
+        return true;
+    }
+
+    bool stampsChanges() const override { return false; }
+
+    void rateSettled(RateSource) override {
+        openSource(standardRate != 0);
+        openLinesIfReady();
+    }
+
+    void rateChangedUnderLines() override { openSource(false); }
+
+    void openSource(bool open) {
+        order_.enable(open);
+        receipt_.enable(open);
+        project_.enable(open);
+    }
+
+    void takeType() {
+        if (!type.changed() || refusedForLines(type))
+            return;
+        for (std::string* field : {&INT4.OrderNo, &INT4.InvoiceNo, &INT4.ProjectID, &INT4.TrManualRef,
+                                   &INT4.TrManualRef2, &INT4.TaxInvoiceNo, &INT4.LocationID})
+            field->clear();
+        source_ = {};
+        project_.refresh();
+        // Without an order there is nothing to issue to.
+        openLines(false);
+        applyType();
+    }
+
+    void takeOrder() {
+        if (!order_.entry.changed() || refusedForLines(order_.entry))
+            return;
+        const auto order = orderToIssueTo(ctx, INT4.OrderNo, QZT.WCID);
+        if (!order)
+            return order_.entry.putBack();
+        INT4.TrManualRef2 = order->TrManualRef;
+        INT4.TaxInvoiceNo = order->TrManualRef2;
+        INT4.LocationID = firstWorkCenterLocation(ctx, INT4.OrderNo);
+        adoptSource(order->ProjectID);
+    }
+
+    void takeReceipt() {
+        if (!receipt_.entry.changed() || refusedForLines(receipt_.entry))
+            return;
+        const auto receipt = receiptToIssueFor(ctx, INT4.InvoiceNo);
+        if (!receipt)
+            return receipt_.entry.refuse();
+        if (!orderIsUsersAt(ctx, receipt->OrderNo, QZT.WCID))
+            return receipt_.entry.putBack();
+        INT4.OrderNo = receipt->OrderNo;
+        INT4.TrManualRef = receipt->TrManualRef;
+        INT4.TrManualRef2 = receipt->TrManualRef2;
+        INT4.TaxInvoiceNo = receipt->TaxInvoiceNo;
+        INT4.LocationID = machinedOrderLocation(ctx, INT4.OrderNo);
+        adoptSource(receipt->ProjectID);
+    }
+
+    void adoptSource(const std::string& projectId) {
+        if (project_.shown())
+            INT4.ProjectID = projectId;
+        project_.refresh();
+        source_ = describeSource(ctx, INT4.OrderNo, INT4.InvoiceNo);
+        Glo.OrderNo = INT4.OrderNo;
+        openLinesIfReady();
+    }
+
+    void openLinesIfReady() {
+        if (standardRate == 0 || INT4.OrderNo.empty())
+            return;
+        storeHeader();
+        openLines();
+    }
+
+    /// Lines of one booking mean nothing under the other.
+    void takeBooking() {
+        db.run("delete from INTransDtl where ?", document.key());
+        INT4.TransCode = INT4.Pos_ == 1 ? TransCode::Receipt : TransCode::Issue;
+        Reset();
+    }
+
+    const bool voidView_;
+    SourceDisplay source_;
+
+    CodeField& order_ = make<CodeField>(entry(INT4.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo,
+                                        [this] { SELECTPRODUCTIONORDER_ISSUE(kUsersOrdersAtWorkCenter, QZT.WCID); });
+    CodeField& receipt_ = make<CodeField>(entry(INT4.InvoiceNo), "LOOKUP:RECEIPT", COS.TrNo,
+                                          [this] { SELECTRECEIPTFG_ISSUE(kUsersOrdersAtWorkCenter, QZT.WCID); });
+    CodeField& project_ = make<CodeField>(entry(INT4.ProjectID), "LOOKUP:PROJECT", QZP2.ProjectID, SELECTMFPROJECT);
+    CodeField& shift_ = make<CodeField>(entry(INT4.CustSellTo), "LOOKUP:SHIFT", MFT.TimeID, SELECTTIME);
+    Control& asReceipt_ = check(INT4.Pos_, " Issue Material as Receive Product");
+    Control& exception_ = row(check(INT4.QtyException, "Quantity Exceeds Exception"),
+                              entry(INT4.QtyExceptReason).width(30).prompt("Reasons of Qty Exception :"));
+};
+
+} // namespace
+
+void FMATERIALISSUE(int mode) {
+    runWindow<IssueForm>(mode);
+}
+
+} // namespace korva

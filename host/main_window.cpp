@@ -37,6 +37,7 @@ MainWindow::MainWindow(SignedIn user) : user_(std::move(user)) {
     layout->setSpacing(0);
     layout->addWidget(makeBanner());
     layout->addWidget(makeTiles(), 1);
+    resize(sizeHint().expandedTo(statusBar()->sizeHint()).boundedTo(largestWindow()));
 }
 
 void MainWindow::fillMenuBar() {

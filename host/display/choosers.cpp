@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -188,6 +189,7 @@ public:
     Drop(WindowScreen& window, int index) : ControlAs(window, index) {
         setSizeAdjustPolicy(AdjustToContents);
         setMaxVisibleItems(16);
+        setItemDelegate(new QStyledItemDelegate(this));
         setFixedHeight(lineHeight(fontMetrics()));
         connect(this, &QComboBox::activated, this, [this](int choice) {
             setCurrentIndex(control().choice);

@@ -230,7 +230,9 @@ private:
         const bool moved = std::exchange(highlight_, highlight) != highlight;
         const bool byKey = window_.lastInput().control == index_ &&
                            (cause == Action::Move || cause == Action::First || cause == Action::Last);
-        if (cause != Action::Scroll && (moved || byKey || (changed && cause != Action::Activated)))
+        const bool sameRows =
+            cause == Action::Activated || cause == Action::ResizeColumn || cause == Action::MoveColumn;
+        if (cause != Action::Scroll && (moved || byKey || (changed && !sameRows)))
             revealHighlight();
         viewport()->update();
         checkEdgesSoon();

@@ -147,13 +147,13 @@ public:
     void selectText() override { selectAll(); }
 
     void takeKey(const Key& key) override {
-        // The keys that move the highlight do so from the locator too.
-        const bool moves = key.code == Qt::Key_Up || key.code == Qt::Key_Down || key.code == Qt::Key_PageUp ||
-                           key.code == Qt::Key_PageDown;
+        // A list's keys work from its locator too, as far as an entry has no use for them.
+        const bool listKey = key.code == Qt::Key_Up || key.code == Qt::Key_Down || key.code == Qt::Key_PageUp ||
+                             key.code == Qt::Key_PageDown || key.code == Qt::Key_Insert;
         const std::vector<ControlView>& controls = window_.view().controls;
         const auto list =
             std::ranges::find_if(controls, [&](auto& list) { return list.locator == index_ && list.shown; });
-        if (moves && list != controls.end())
+        if (listKey && list != controls.end())
             window_.passOn(key, static_cast<int>(list - controls.begin()));
         else
             key.sendTo(this);

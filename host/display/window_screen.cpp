@@ -91,7 +91,7 @@ bool WindowScreen::eventFilter(QObject*, QEvent* event) {
     const QSize before = std::exchange(needed_, needed);
     if (isVisible() && before.isValid())
         growTo({needed.width() > std::max(before.width(), width()) ? sizeHint().width() : 0,
-                needed.height() > before.height() ? needed.height() : 0});
+                needed.height() > before.height() ? sizeHint().height() : 0});
     return false;
 }
 

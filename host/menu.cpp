@@ -9,7 +9,7 @@
 #include "korva/labels.h"
 #include "korva/machine.h"
 
-// #include "korva/posting.h"
+#include "korva/posting.h"
 
 #include "korva/receipt.h"
 
@@ -21,7 +21,7 @@ std::vector<Menu> menus() {
          {
              {"Material &Issue", "Materials issued to production orders", TMATERIALISSUE},
 
-             // {"&Machine Usage", "What each machine made in a shift", TMACHINEUSED},
+             {"&Machine Usage", "What each machine made in a shift", TMACHINEUSED},
 
              {"Roll &Labels", "Labels for the rolls that were made", TPRINTLABEL},
 
@@ -35,21 +35,21 @@ std::vector<Menu> menus() {
          {
              // {"Pending &Approval", "Documents that wait for you", TPendingApproval},
 
-             // {"Batch &Posting", "Approved documents into the ledger", MF_BatchPost},
+             {"Batch &Posting", "Approved documents into the ledger", MF_BatchPost},
 
-             // {"Batch &Unposting", "Posted documents back out of it", MF_BatchUnpost},
+             {"Batch &Unposting", "Posted documents back out of it", MF_BatchUnpost},
          }},
         {"&Month End",
          {
-             // {"&Close Orders", "Production orders that are finished", PClosePO},
+             {"&Close Orders", "Production orders that are finished", PClosePO},
 
-             // {"&Reopen Orders", "Orders that were closed too soon", PReopenPO},
+             {"&Reopen Orders", "Orders that were closed too soon", PReopenPO},
 
-             // {"Order &Actual Cost", "Recalculate it up to a cut-off", RecalculateOrderCostAct},
+             {"Order &Actual Cost", "Recalculate it up to a cut-off", RecalculateOrderCostAct},
 
-             // {"Calculate &Variance", "Share it between stock and goods sold", CalcVarianceAllocation},
+             {"Calculate &Variance", "Share it between stock and goods sold", CalcVarianceAllocation},
 
-             // {"Variance A&llocation", "Review and post the period's allocation", TOrderVarAllocationPrePost},
+             {"Variance A&llocation", "Review and post the period's allocation", TOrderVarAllocationPrePost},
          }},
     };
 }

@@ -1,0 +1,185 @@
+#include "support/plant.h"
+
+#include "platform/ui/lookup.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace korva::test {
+namespace {
+
+using Action = Input::Action;
+using Texts = std::vector<std::string>;
+using testing::ElementsAre;
+
+Lookup machines(Context& ctx) {
+    auto& MFM = ctx.MFM;
+    return {.name = "Machines",
+            .rows = from(MFM).join(ctx.MFW, "MFW.WCID = MFM.WCID").where("MFM.McID like 'Z%'"),
+            .columns = {{"ID", MFM.McID, 40},
+                        {"Name", MFM.Description, 80},
+                        {"Centre", MFM.WCID, 30},
+                        {"Centre Name", ctx.MFW.Description, 80},
+                        {"Capacity", MFM.CapDay, 40}},
+            .key = MFM.McID,
+            .keepsLayout = true};
+}
+
+Lookup shifts(Context& ctx) {
+    return {.name = "Shifts",
+            .rows = from(ctx.MFM).joinMany(ctx.MFS, "MFS.McID = MFM.McID").where("MFM.McID like 'Z%'"),
+            .columns = {{"ID", ctx.MFM.McID, 40}, {"Day", ctx.MFS.TrDate, 50}}};
+}
+
+/// 2,000 machines with long runs of equal values, a third of them without a work centre.
+class Lists : public Plant {
+protected:
+    void SetUp() override {
+        db.run("insert into MF_Machine (McID, Description, WCID, CapDay) "
+               "select 'Z' || to_char(n, 'FM0000'), 'Press ' || n % 7, (array['1', '4', null])[n % 3 + 1], n % 11 "
+               "from generate_series(1, 2000) n");
+    }
+
+    Texts column(const Sql& select) {
+        const Rows rows = db.run(select);
+        Texts texts;
+        for (int row = 0; row < rows.size(); ++row)
+            texts.push_back(rows.at(row).text());
+        return texts;
+    }
+
+    /// Pages from one end of the list to the other, and gives the machine of every row in the order of the list.
+    Texts pageThrough(int direction) {
+        user.key(direction > 0 ? Action::First : Action::Last);
+        std::map<long, std::string> seen;
+        for (int page = 0; page < 100; ++page) {
+            const std::shared_ptr<const ListView> list = user.control("LIST").list;
+            EXPECT_LE(list->rows.size(), 300);
+            EXPECT_EQ(user.context().MFM.McID, user.cell("LIST", "ID"));
+            for (size_t row = 0; row < list->rows.size(); ++row)
+                seen[list->firstRowNumber + static_cast<long>(row)] = list->rows[row][0];
+            if (!(direction > 0 ? list->moreBelow : list->moreAbove))
+                break;
+            user.key(Action::Move, 100 * direction);
+        }
+        Texts ids;
+        for (const auto& [number, id] : seen)
+            ids.push_back(id);
+        return ids;
+    }
+
+    /// Sorts by a column one way and then the other, paging down and up each time.
+    void expectOrder(const std::string& title, const Sql& ascending) {
+        Texts expected = column(ascending);
+        for (const char* order : {"ascending", "descending"}) {
+            user.clickHeading("LIST", title);
+            EXPECT_EQ(pageThrough(1), expected) << title << " " << order << ", downwards";
+            EXPECT_EQ(pageThrough(-1), expected) << title << " " << order << ", upwards";
+            std::ranges::reverse(expected);
+        }
+    }
+
+    ScriptedUser& user = signIn("CLERK");
+};
+
+TEST_F(Lists, PagingMeetsEveryRowOnceDespiteTiesAndBlanks) {
+    user.open([] { runLookup(machines); });
+    for (const auto& [title, order] : {std::pair{"Name", "m.Description"},
+                                       {"Centre", "m.WCID"},
+                                       {"Centre Name", "w.Description"},
+                                       {"Capacity", "m.CapDay"}})
+        expectOrder(title, Sql("select McID from MF_Machine m left join MF_WORKCENTER w using (WCID) "
+                               "where McID like 'Z%' order by ?, McID",
+                               Sql(order)));
+}
+
+TEST_F(Lists, AJoinToManyRowsListsEachUnlessTheyLookAlike) {
+    db.run("insert into MF_SHIFT (TrDate, McID, Shift, Labor) "
+           "select date '2020-01-01' + day, McID, TimeID, (select min(CostID) from MF_CostCode) "
+           "from MF_Machine, generate_series(1, 3) day, (select TimeID from MF_Time limit 2) t "
+           "where McID like 'Z%' and CapDay = 0");
+    const Sql joined("MF_Machine left join MF_SHIFT using (McID) where McID like 'Z%'");
+
+    user.open([] { runLookup(shifts); });
+    EXPECT_EQ(pageThrough(1), column(Sql("select McID from ? order by McID", joined)));
+    expectOrder("Day", Sql("select McID from ? order by TrDate, McID", joined));
+    user.press("EXIT");
+
+    user.open([] {
+        runLookup([](Context& ctx) {
+            Lookup lookup = shifts(ctx);
+            lookup.rows.distinctRows = true;
+            return lookup;
+        });
+    });
+    expectOrder("Day", Sql("select distinct McID, TrDate from ? order by TrDate, McID", joined));
+}
+
+TEST_F(Lists, TheLocatorNarrowsOnTheSortColumn) {
+    db.run(R"(insert into MF_Machine (McID, Description, CapDay)
+              values ('ZA', 'a_b', 77.5), ('ZB', 'AXB', 0), ('ZC', 'a\b', 0), ('ZD', 'a''b', 0))");
+    user.open([] { runLookup(machines); });
+    user.clickHeading("LIST", "Name");
+    const std::pair<const char*, Texts> cases[] = {{"ax", {"ZB"}}, {"A_", {"ZA"}},  {"a\\", {"ZC"}},
+                                                   {"a'", {"ZD"}}, {"%xb", {"ZB"}}, {"b", {}}};
+    for (const auto& [typed, found] : cases) {
+        user.type("LOCATOR", typed);
+        EXPECT_EQ(user.cells("LIST", "ID"), found) << typed;
+    }
+    EXPECT_FALSE(user.usable("SELECT"));
+    EXPECT_EQ(user.context().MFM.McID, "");
+
+    user.clickHeading("LIST", "Capacity");
+    EXPECT_EQ(user.text("LOCATOR"), "");
+    user.type("LOCATOR", "many");
+    user.expect("is not a number");
+    user.type("LOCATOR", "77.5");
+    EXPECT_THAT(user.cells("LIST", "ID"), ElementsAre("ZA"));
+}
+
+TEST_F(Lists, ALookupOpensOnThePresentCodeAndExitLeavesIt) {
+    Context& ctx = user.context();
+    ctx.MFM.McID = "Z1500";
+    user.open([] { runLookup(machines); });
+    EXPECT_EQ(user.cell("LIST", "ID"), "Z1500");
+    user.key(Action::Move, 1);
+    user.key(Action::Escape);
+    EXPECT_EQ(ctx.GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_EQ(ctx.MFM.McID, "Z1500");
+
+    user.open([] { runLookup(machines); });
+    user.key(Action::Move, -1);
+    user.key(Action::Enter);
+    EXPECT_EQ(ctx.GLOBALRESPONSE, Response::Completed);
+    EXPECT_EQ(ctx.MFM.McID, "Z1499");
+}
+
+TEST_F(Lists, TheLayoutIsKeptAndAStaleOneIgnored) {
+    INIClass ini;
+    ini.Init(std::filesystem::temp_directory_path() / ("korva-layout-" + std::to_string(getpid())));
+    INIClass* const before = std::exchange(servicesInForce().ini, &ini);
+    const auto reopen = [&] {
+        user.press("EXIT");
+        user.open([] { runLookup(machines); });
+    };
+
+    user.open([] { runLookup(machines); });
+    const int list = user.window().focus;
+    user.send({Action::ResizeColumn, list, 1, 123});
+    user.send({Action::MoveColumn, list, 4, 0});
+    reopen();
+    EXPECT_EQ(user.columnWidth("LIST", "Name"), 123);
+    EXPECT_THAT(user.control("LIST").list->order, ElementsAre(4, 0, 1, 2, 3));
+
+    for (const char* stale : {"1:10 0:10", "0:1 1:1 2:1 3:1 9:1", "rubbish"}) {
+        ini.Update("Machines", "SQL1", stale);
+        reopen();
+        EXPECT_EQ(user.columnWidth("LIST", "Name"), 80) << stale;
+    }
+    user.press("EXIT");
+    servicesInForce().ini = before;
+    std::filesystem::remove(ini.FileName());
+}
+
+} // namespace
+} // namespace korva::test

@@ -120,6 +120,9 @@ void Window::press(Control& control) {
     const bool leavesField = &control != cancelButton_ && (focus_ == nullptr || &control != focus_->lookupButton_);
     if ((leavesField && !commit()) || !control.usable())
         return;
+    // What still stands in the field would be lost by Cancel like any other entry.
+    if (&control == cancelButton_ && focus_ != nullptr && focus_->draft_)
+        noteEdit();
     if (control.look_.kind == Kind::Button) {
         control.accept();
     } else if (control.look_.kind == Kind::Check && !control.isReadOnly()) {

@@ -2,7 +2,7 @@
 
 // #include "korva/approval.h"
 
-// #include "korva/hours.h"
+#include "korva/hours.h"
 
 #include "korva/inspection.h"
 #include "korva/issue.h"
@@ -29,7 +29,7 @@ std::vector<Menu> menus() {
 
              // {"Receipt I&nspection", "Goods rejected on inspection", TINSPECTIONRECEIVE},
 
-             // {"&Hours Accounting", "Time spent on orders and activities", THoursAccounting},
+             {"&Hours Accounting", "Time spent on orders and activities", THoursAccounting},
          }},
         {"&Approval and Posting",
          {

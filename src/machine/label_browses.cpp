@@ -56,18 +56,10 @@ private:
         return ctx.call(action, [this] { FPRINTLABEL(0, "", MFLB.SiteID, MFLB.Sys, MFLB.LineNo, MFLB.NoRollJadi); });
     }
 
-    void Open() override {
-        SETCOUNTWINDOW(1);
-        counted_ = true;
-    }
-
-    void Kill() override {
-        if (counted_)
-            SETCOUNTWINDOW(0);
-    }
+    void Open() override { counted_.emplace(); }
 
     const LabelList kind_;
-    bool counted_ = false;
+    std::optional<CountedWindow> counted_;
     RightsMask rights_{*this, kind_.name, kind_.rights};
     ZUBSQL1& list_ = make<ZUBSQL1>("LIST");
     UpdateButtons buttons_{*this};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/approval.h"
+
+// What the browse and the form of hours documents have in common.
+namespace korva {
+
+/// Creating, changing and voiding are filed under this name; a supervisor's unapproval under "Hours Accounting".
+inline const AuditTrail kHoursTrail{"MF", "Hour Accounting"};
+
+ApprovalPath hoursApproval();
+/// On OK of a new document, whose order has only just been checked.
+ApprovalPath immediateHoursApproval();
+ApprovalPath hoursUnapproval(Context& ctx);
+
+/// Whether the order of the document in HAH has not been closed, so that its approvers may still act.
+bool hoursOrderOpen(Context& ctx);
+
+} // namespace korva

@@ -10,6 +10,9 @@ namespace korva::host {
 
 using namespace std::chrono_literals;
 
+/// How long a window manager may take to move the keyboard from one window to another.
+constexpr auto kHandOverTime = 3s;
+
 Chain::Chain(QWidget* launcher, std::function<void(Answer)> answer) : launcher_(launcher), answer_(std::move(answer)) {
     busySoon_.setSingleShot(true);
     busySoon_.setInterval(300ms);
@@ -25,8 +28,7 @@ Chain::~Chain() {
     // The screens cause events as they go.
     qApp->removeEventFilter(this);
     qApp->disconnect(this);
-    if (launcher_)
-        launcher_->unsetCursor();
+    releaseLauncher();
 }
 
 void Chain::push(std::unique_ptr<Screen> screen) {
@@ -37,7 +39,7 @@ void Chain::pop() {
     waiting_ = false;
     leaving_.push_back(std::move(links_.back()));
     links_.pop_back();
-    leavingDeadline_.setRemainingTime(QGuiApplication::platformName() == "xcb" ? 2s : 0s);
+    leavingDeadline_.setRemainingTime(QGuiApplication::platformName() == "xcb" ? kHandOverTime : 0s);
     leavingCheck_.start();
     updateCovers();
     seeOff();
@@ -52,6 +54,9 @@ void Chain::present() {
         if (!link.screen->isVisible()) {
             link.screen->appear(caller, takeFocus);
             link.awaitsKeyboard = takeFocus;
+            // The window manager may never give it the keyboard, and the menu must not stay deaf then.
+            if (launcher_)
+                QTimer::singleShot(takeFocus ? kHandOverTime : 0s, this, &Chain::releaseLauncher);
         }
         caller = link.screen.get();
     }
@@ -104,17 +109,24 @@ void Chain::deliver() {
     delivering_ = false;
 }
 
-bool Chain::owns(const QObject* window) const {
+bool Chain::owns(const QWindow* window) const {
     const auto shows = [&](const Link& link) { return link.screen->windowHandle() == window; };
     return window != nullptr && (std::ranges::any_of(links_, shows) || std::ranges::any_of(leaving_, shows));
 }
 
-bool Chain::takesKeysOf(const QObject* window) const {
-    // The open list of a drop is a window of its own, yet part of the screen. A context menu looks after itself.
-    if (const QWidget* popup = QApplication::activePopupWidget())
-        return !popup->inherits("QMenu") && popup->parentWidget() != nullptr &&
-               owns(popup->parentWidget()->window()->windowHandle());
+bool Chain::takesKeysOf(const QWindow* window) const {
+    // An open menu looks after itself. Keys still on their way to one that has closed belong to the window beneath it,
+    // and so do those for the open list of a drop.
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr)
+        return false;
+    if (window != nullptr && window->type() == Qt::Popup)
+        window = window->transientParent();
     return owns(window) || (launcher_ && launcher_->windowHandle() == window);
+}
+
+void Chain::releaseLauncher() {
+    if (launcher_)
+        std::exchange(launcher_, nullptr)->unsetCursor();
 }
 
 bool Chain::eventFilter(QObject* watched, QEvent* event) {
@@ -123,7 +135,7 @@ bool Chain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::KeyPress:
         // A key reaches the window before any widget in it. Accepting the override keeps Qt's shortcuts from firing.
-        if (!watched->isWindowType() || !takesKeysOf(watched))
+        if (!takesKeysOf(qobject_cast<QWindow*>(watched)))
             return false;
         if (const auto* key = static_cast<QKeyEvent*>(event); key->type() == QEvent::KeyPress)
             hold({key->key(), key->modifiers(), key->text()});
@@ -149,8 +161,7 @@ void Chain::keyboardMoved(QWindow* window) {
         return;
     }
     const bool first = launcher_ != nullptr;
-    if (first)
-        std::exchange(launcher_, nullptr)->unsetCursor();
+    releaseLauncher();
     for (auto* links : {&links_, &leaving_})
         for (Link& link : *links)
             link.awaitsKeyboard = link.awaitsKeyboard && link.screen->windowHandle() != window;

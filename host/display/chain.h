@@ -56,8 +56,9 @@ private:
         std::function<void()> run;
     };
 
-    bool owns(const QObject* window) const;
-    bool takesKeysOf(const QObject* window) const;
+    bool owns(const QWindow* window) const;
+    bool takesKeysOf(const QWindow* window) const;
+    void releaseLauncher();
     void hold(Key key);
     void deliver();
     void keyboardMoved(QWindow* window);

@@ -217,7 +217,6 @@ private:
         if (changed) {
             const long top = list().firstRowNumber + verticalScrollBar()->value();
             cells_.show(view().list);
-            askedForMore_ = false;
             orderColumns();
             measureColumns();
             sizeColumns();
@@ -227,6 +226,7 @@ private:
         }
         const long highlight = list().firstRowNumber + view().choice;
         const Action cause = window_.lastInput().action;
+        askedForMore_ = askedForMore_ && cause == Action::Scroll && !changed;
         const bool moved = std::exchange(highlight_, highlight) != highlight;
         const bool byKey = window_.lastInput().control == index_ &&
                            (cause == Action::Move || cause == Action::First || cause == Action::Last);

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,37 @@
 #include <QScrollBar>
 
 namespace korva::host {
+namespace {
+
+/// Asks before it replaces a file, but not in Qt's own way, which would hold up the windows of every other chain.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& fileName)
+        : QFileDialog(parent, "Save as PDF", QDir::home().filePath(fileName), "PDF documents (*.pdf)") {
+        setOptions(DontUseNativeDialog | DontConfirmOverwrite);
+        setAcceptMode(AcceptSave);
+        setDefaultSuffix("pdf");
+    }
+
+protected:
+    void accept() override {
+        const QFileInfo file(selectedFiles().value(0));
+        if (!file.isFile())
+            return QFileDialog::accept();
+        auto* question = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                         file.fileName() + " already exists.\nDo you want to replace it?",
+                                         QMessageBox::Yes | QMessageBox::No, this);
+        question->setTextFormat(Qt::PlainText);
+        question->setDefaultButton(QMessageBox::No);
+        connect(question, &QDialog::finished, this, [this](int button) {
+            if (button == QMessageBox::Yes)
+                QFileDialog::accept();
+        });
+        question->open();
+    }
+};
+
+} // namespace
 
 /// The pages one below the other, as wide as the window.
 class PreviewScreen::Sheets : public QAbstractScrollArea {
@@ -149,10 +181,7 @@ void PreviewScreen::print() {
 
 void PreviewScreen::save() {
     delete dialog_;
-    auto* dialog = new QFileDialog(this, "Save as PDF", QDir::home().filePath(fileName_), "PDF documents (*.pdf)");
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix("pdf");
+    auto* dialog = new SaveDialog(this, fileName_);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString& path) { finish(pages_.saveAsPdf(path), "Cannot write " + path); });
     openDialog(dialog);

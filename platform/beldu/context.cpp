@@ -31,6 +31,8 @@ Context* Context::ofThisThread() {
 
 Response Context::call(Request request, const std::function<void()>& procedure) {
     GLOBALREQUEST = request;
+    // A procedure that opens no window must not answer with the response of an earlier one.
+    GLOBALRESPONSE = Response::Cancelled;
     procedure();
     GLOBALREQUEST = Request::None;
     return GLOBALRESPONSE;

@@ -54,7 +54,8 @@ void UpdateForm::save() {
 
 void UpdateForm::pressOk() {
     if (viewOnly()) {
-        close();
+        if (TakeViewOk())
+            close();
     } else if (TakeOk() && acceptAll() && TakeCompleted()) {
         rememberFields();
         complete();
@@ -62,6 +63,8 @@ void UpdateForm::pressOk() {
 }
 
 void UpdateForm::pressCancel() {
+    if (!MayCancel())
+        return;
     const char* question = inserting() ? "Discard this new record?" : "Discard the changes that have not been saved?";
     if (HasUnsavedEntries() && !viewOnly() && !ask({question, "Cancel", MessageIcon::Question}))
         return;

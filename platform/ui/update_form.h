@@ -36,6 +36,10 @@ protected:
     virtual bool TakeOk() { return true; }
     /// All fields have passed: saves the record. False, like a refused statement, keeps the form open.
     virtual bool TakeCompleted();
+    /// OK was pressed in a form that is only looked at. False keeps it open.
+    virtual bool TakeViewOk() { return true; }
+    /// May refuse a Cancel, after saying why.
+    virtual bool MayCancel() { return true; }
     /// Whether Cancel asks before it closes the form.
     virtual bool HasUnsavedEntries() const { return edited(); }
     /// The user has confirmed Cancel: undoes what the form has stored. A refused statement keeps the form open.

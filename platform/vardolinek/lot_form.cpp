@@ -151,4 +151,12 @@ void FINTRANSLOT(int, int, int, Decimal stockAvailable) {
     runLotForm({.name = "FINTransLot", .available = stockAvailable});
 }
 
+void FINTRANSLOT_IO(const std::string& receiptNo, int receiptLine, Decimal remaining) {
+    runLotForm({.name = "FINTransLot_IO",
+                .offered = Sql("vIL.LotID in (select l.LotID from DBA.INTransLot l join DBA.INTransHdr h "
+                               "using (SiteID, Sys) where h.TrNo = ? and l.LineNo = ?)",
+                               receiptNo, receiptLine),
+                .available = remaining + Context::current().INT2.Qty});
+}
+
 } // namespace korva

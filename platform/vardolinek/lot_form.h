@@ -22,5 +22,8 @@ void runLotForm(const LotEntry& entry);
 
 /// Any lot in stock at the line's location. The first three arguments mean nothing to shop-floor documents.
 void FINTRANSLOT(int, int, int, Decimal stockAvailable);
+/// The lots of an inspection line: those that one line of a receipt brought in. `remaining` is what the line may still
+/// reject on top of its stored lots, in the inventory unit.
+void FINTRANSLOT_IO(const std::string& receiptNo, int receiptLine, Decimal remaining);
 
 } // namespace korva

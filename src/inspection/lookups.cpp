@@ -58,7 +58,7 @@ void SELECTPOREJECT() {
                       .rows = withGoodsToInspect(ctx, std::move(receiptLines))
                                   .where("MFOH2.TrNo = ? and MFOH2.Approved = 1 and MFOH2.Status = ?", ctx.INT2.ROTNo,
                                          OrderStatus::Received)
-                                  .where("RECFG2.QT > ?", rejectedOfReceipt("vMFIS.TrNo")),
+                                  .where("? > 0", leftToInspect("vMFIS.TrNo", "vMFIS.LineNo")),
                       .columns = {{"Receipt No", vMFIS.TrNo, 64},
                                   {"Line No", RECFG2.LineNo, 36},
                                   {"Receipt Date", vMFIS.TrDate, 56},

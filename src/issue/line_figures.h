@@ -10,12 +10,6 @@ inline int plannedMaterialKey(const record::INTransDtl& line) {
     return line.InvDiscAmt.whole();
 }
 
-/// A quantity of the line's unit in the item's inventory unit. A volume item is counted in pieces of the line's size.
-Decimal inventoryQuantity(Context& ctx, const record::INItem& item, const record::INTransDtl& line, Decimal quantity);
-
-/// Carries the line's total into its inventory quantity, second quantity and amount.
-void deriveFromTotal(Context& ctx, const record::INItem& item, record::INTransDtl& line);
-
 /// The stock on hand together with what the stored line has already taken of it, in the inventory unit.
 Decimal stockAvailableTo(Context& ctx, const record::INTransDtl& line);
 

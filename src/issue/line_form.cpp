@@ -1,4 +1,5 @@
 #include "common/inventory_line_form.h"
+#include "common/line_quantity.h"
 #include "common/remarks.h"
 #include "korva/issue.h"
 #include "line_figures.h"

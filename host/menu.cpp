@@ -25,9 +25,9 @@ std::vector<Menu> menus() {
 
              {"Roll &Labels", "Labels for the rolls that were made", TPRINTLABEL},
 
-             // {"Product &Receipt", "Finished goods from the last operation", TPRODUCTRECEIPT},
+             {"Product &Receipt", "Finished goods from the last operation", TPRODUCTRECEIPT},
 
-             // {"Receipt I&nspection", "Goods rejected on inspection", TINSPECTIONRECEIVE},
+             {"Receipt I&nspection", "Goods rejected on inspection", TINSPECTIONRECEIVE},
 
              {"&Hours Accounting", "Time spent on orders and activities", THoursAccounting},
          }},

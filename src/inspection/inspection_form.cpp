@@ -1,0 +1,102 @@
+#include "korva/inspection.h"
+
+#include "common/codes.h"
+#include "common/inventory_form.h"
+#include "inspection_kind.h"
+
+namespace korva {
+namespace {
+
+Verdict noOrderClosed(const Document& inspection) {
+    if (inspection.ctx.sql.exists("select from MF_OrderHdr where TrNo in (select ROTNo from INTransDtl where ?) "
+                                  "and TransCode = ? and Void_ = 0 and Status >= ?",
+                                  inspection.key(), MfTransCode::ProductionOrder, OrderStatus::Closed))
+        return Message{
+            "One or more Production Order used by this transaction has been closed.|Please reopen it first !",
+            "Warning !", MessageIcon::Exclamation};
+    return {};
+}
+
+HeaderKind inspection(Context& ctx) {
+    return {
+        .name = "FInspectionReceive",
+        .caption = "Update Inspection",
+        .captionLead = "Inspection - ",
+        .rightsKey = "FInspectionReceive",
+        .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|ExtraField1|ExtraField2|"
+                      "ExtraField3|ExtraField4|ExtraField5|ExtraField6",
+        .document = Document::inventory(ctx, kInspectionKind),
+        .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
+        .lineForm = FINSPECTIONRECEIVEDTL,
+        .approval = {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, approversTurn}},
+                     .unapprove = {.checks = {noOrderClosed,
+                                              unapproversTurn("Access denied !|Another group must unapprove first.")}},
+                     .trail = {"MF", "Inspection Inspection Receive FG/Product"},
+                     .possible = [&ctx] { return currentPeriod(ctx).open(); }},
+        .immediate = {.checks = {finalNumber, hasLines, approversTurn}}};
+}
+
+/// An inspection names no order of its own: each line does. So its lines open as soon as it has a type and a rate.
+class InspectionForm : public InventoryForm {
+public:
+    explicit InspectionForm(Context& ctx) : InventoryForm(ctx, inspection(ctx)) {
+        type.onAccepted([this] { applyType(); });
+        // Only a newly found exchange rate opens the entity again.
+        entity.enable(!inserting());
+        on(Input::Action::Activated, [this] { entity.disable(); });
+        lines.SetView(from(INT2).where("INT2.TransCode = ?", TransCode::Issue),
+                      withCostColumns({{"Receipt No", INT2.OrderNo, 60},
+                                       {"Order No", INT2.ROTNo, 60},
+                                       {"Item ID", INT2.ItemID, 70},
+                                       {"Description", INT2.Description, 130},
+                                       {"Qty Reject", INT2.QT, 55},
+                                       {"Unit ID", INT2.UnitID, 32}}));
+
+        layout(tabs(page("&ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
+                    headerNotePage(), footerNotePage(), extraFieldsPage(), approvalPage)
+                   .named("CURRENTTAB"),
+               row(entityRow, stretch()), lines, row(lineButtons.row, stretch()), bottomRow());
+    }
+
+private:
+    void PrimeFields() override {
+        InventoryForm::PrimeFields();
+        INT4.TransCode = TransCode::Issue;
+        INT4.Mf = MfMark::Inspection;
+    }
+
+    bool Init() override {
+        if (!InventoryForm::Init())
+            return false;
+        GLO.TransCode = TransCode::Issue;
+        startsWithOwnType_ = inserting() && QZTU.Find(INT4.TrType, GLO.CurrentLogin);
+        if (startsWithOwnType_)
+            openLines();
+        if (inserting() || !warehouseShowsPrices()) {
+            lines.SetColumnWidth(INT2.UnitPrice, 0);
+            lines.SetColumnWidth(INT2.Taxable, 0);
+        }
+        return true;
+    }
+
+    bool typeChosen() const override { return startsWithOwnType_; }
+    bool wantsNumber() const override { return inserting(); }
+
+    void rateSettled(RateSource source) override {
+        if (source == RateSource::Type)
+            storeHeader();
+        if (source == RateSource::Type || startsWithOwnType_)
+            openLines();
+    }
+
+    /// A new inspection whose default type is one that the login may use.
+    bool startsWithOwnType_ = false;
+};
+
+} // namespace
+
+void FINSPECTIONRECEIVE() {
+    runWindow<InspectionForm>();
+}
+
+} // namespace korva

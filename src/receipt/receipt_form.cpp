@@ -1,0 +1,196 @@
+#include "korva/receipt.h"
+
+#include "common/codes.h"
+#include "common/inventory_form.h"
+#include "platform/taspo/taspo.h"
+#include "receipt_kind.h"
+
+namespace korva {
+namespace {
+
+constexpr int kVoidView = 1;
+
+TabApproval approvalOnTab(Context& ctx) {
+    // A mark made here is lost by Cancel like any other entry, so Cancel must ask.
+    const auto awaitsOk = [](const Document& receipt) { receipt.ctx.windows.back()->noteEdit(); };
+    return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, receiptLinesHaveQuantity, approversTurn},
+                        .afterwards = awaitsOk},
+            .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
+                                                    "Production Order has been closed||Reopen it first !"),
+                                     unapproversTurn()},
+                          .afterwards = awaitsOk},
+            .trail = {"IN", "Debit Adjustment"},
+            .possible = [&ctx] {
+                return currentPeriod(ctx).open() && orderStatus(ctx, ctx.INT4.OrderNo) < OrderStatus::Closed;
+            }};
+}
+
+HeaderKind receipt(Context& ctx) {
+    return {.name = "FProductReceipt",
+            .caption = "Update Receive FG/Product",
+            .captionLead = "Receipt - ",
+            .rightsKey = "FProductReceipt",
+            .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|TrDate|ExtraField1|ExtraField2|"
+                          "ExtraField3|ExtraField4|ExtraField5|ExtraField6",
+            .dateRight = "TrDate",
+            .document = Document::inventory(ctx, kReceiptKind),
+            .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Receipt),
+            .lineForm = FPRODUCTRECEIPTDTL,
+            .approval = approvalOnTab(ctx),
+            .immediate = {.checks = {finalNumber, hasLines, receiptLinesHaveQuantity, approversTurn}}};
+}
+
+/// Everything done while this form is open, in the line form and on the Approval tab too, belongs to one transaction:
+/// OK commits it, and any other way out leaves the receipt as it was.
+class ReceiptForm : public InventoryForm {
+public:
+    ReceiptForm(Context& ctx, int voidMode)
+        : InventoryForm(ctx, receipt(ctx)), voidView_(changing() && voidMode == kVoidView) {
+        lockWithDocument(order_, project_, labor_, shift_);
+        entity.enable(!inserting());
+        openOrder(!inserting());
+        openCrew(!inserting());
+
+        type.onAccepted([this] { applyType(); });
+        order_.mustExist().prompt("Production Order No:");
+        order_.entry.onAccepted([this] { takeOrder(); });
+        project_.mustExist().prompt("Project ID:").shownWhen([this] { return QZT.UseProject == 1; });
+        labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("Labor ID:");
+        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("Shift:");
+
+        lines
+            .SetView(from(INT2).where("INT2.TransCode = ?", TransCode::Receipt),
+                     withCostColumns({{"Oper. No", INT2.OrderLineNo, 38},
+                                      {"Machine ID", INT2.OrderNo, 48},
+                                      {"Item ID", INT2.ItemID, 60},
+                                      {"Description", INT2.Description, 110},
+                                      {"Qty", INT2.QT, 55},
+                                      {"Unit", INT2.UnitID, 25},
+                                      {"Inv Qty", INT2.Qty, 55}}))
+            .OnNewSelection([this] { Glo.OperSys2 = INT2.Numeric1.whole(); });
+
+        layout(
+            tabs(page("&ID", row(form(dateAndTime(), type, number, order_), form(project_, labor_, shift_, manualRef))),
+                 exchangeRatePage(), headerNotePage(), footerNotePage(), extraFieldsPage(), approvalPage)
+                .named("CURRENTTAB"),
+            row(entityRow, stretch()), lines,
+            row(lineButtons.row, stretch(), otherRef, entry(INT4.TaxInvoiceNo).prompt("Other Ref. 2 :")), bottomRow());
+    }
+
+private:
+    void PrimeFields() override {
+        InventoryForm::PrimeFields();
+        INT4.TransCode = TransCode::Receipt;
+        INT4.Mf = MfMark::ShopFloor;
+    }
+
+    bool Init() override {
+        if (voidView_)
+            showAsVoid();
+        if (!InventoryForm::Init())
+            return false;
+        hideExtraFieldsOfForeignDocument();
+        immediate.enable(inserting() && GLO.ImmediateApprove == 1);
+        if (inserting()) {
+            lines.SetColumnWidth(INT2.UnitPrice, 0);
+            lines.SetColumnWidth(INT2.Taxable, 0);
+        }
+        GLO.TransCode = TransCode::Receipt;
+        Glo.OrderNo = INT4.OrderNo;
+        beginTransaction();
+        return true;
+    }
+
+    bool TakeCompleted() override {
+        if (!InventoryForm::TakeCompleted())
+            return false;
+        if (!transaction_ || attempt(ctx, [this] { transaction_->commit(); }))
+            return true;
+        // The lines and marks on the screen are gone with the transaction, so there is nothing to go on with.
+        close();
+        return false;
+    }
+
+    bool HasUnsavedEntries() const override { return edited(); }
+
+    void Kill() override {
+        transaction_.reset();
+        InventoryForm::Kill();
+    }
+
+    /// The tables are shared, not held: others wait only for the rows of this receipt's own order and stock.
+    void beginTransaction() {
+        try {
+            transaction_.emplace(db);
+            db.run("set local lock_timeout = '1s'");
+            db.run("lock table MF_OrderDtl, MF_OrderDtlMch in access share mode");
+        } catch (const SqlError&) {
+            // The receipt can still be worked on, statement by statement like any other document.
+            transaction_.reset();
+        }
+    }
+
+    void rateSettled(RateSource source) override {
+        openOrder(true);
+        if (source == RateSource::Date)
+            openCrew(true);
+        openLinesIfOrdered();
+    }
+
+    void rateChangedUnderLines() override { openOrder(false); }
+
+    void openOrder(bool open) {
+        order_.enable(open);
+        project_.enable(open);
+    }
+
+    void openCrew(bool open) {
+        labor_.enable(open);
+        shift_.enable(open);
+    }
+
+    void openLinesIfOrdered() {
+        if (INT4.OrderNo.empty())
+            return;
+        openCrew(true);
+        openLines();
+    }
+
+    void takeOrder() {
+        if (order_.entry.changed()) {
+            if (refusedForLines(order_.entry))
+                return;
+            adoptOrder();
+        }
+        Glo.OrderNo = INT4.OrderNo;
+        if (standardRate != 0)
+            openLinesIfOrdered();
+    }
+
+    void adoptOrder() {
+        const auto order = MFOH2.FindWhere("TrNo = ?", INT4.OrderNo);
+        if (!order || order->Approved != 1 || order->Status == OrderStatus::Closed)
+            return order_.entry.putBack();
+        if (project_.shown())
+            INT4.ProjectID = order->ProjectID;
+        INT4.TrManualRef2 = order->TrManualRef;
+        INT4.TaxInvoiceNo = order->TrManualRef2;
+    }
+
+    const bool voidView_;
+    std::optional<Transaction> transaction_;
+
+    CodeField& order_ = make<CodeField>(entry(INT4.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo,
+                                        [] { SELECTPRODUCTIONORDER(0, ""); });
+    CodeField& project_ = make<CodeField>(entry(INT4.ProjectID), "LOOKUP:PROJECT", QZP2.ProjectID, SELECTMFPROJECT);
+    CodeField& labor_ = make<CodeField>(entry(INT4.CustBillTo), "LOOKUP:LABOR", MFCC.CostID, SELECTCOSTCODE);
+    CodeField& shift_ = make<CodeField>(entry(INT4.CustSellTo), "LOOKUP:SHIFT", MFT.TimeID, SELECTTIME);
+};
+
+} // namespace
+
+void FPRODUCTRECEIPT(int voidMode) {
+    runWindow<ReceiptForm>(voidMode);
+}
+
+} // namespace korva

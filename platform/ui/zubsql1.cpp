@@ -188,8 +188,7 @@ ZUBSQL1::Search ZUBSQL1::LocatorSearch() const {
         return {};
     const Picture picture = locatorPicture();
     const Picture::Reading reading = picture.read(locator_->Text());
-    return {prefixPattern(locator_->Text()),
-            picture.type() != Type::Text && reading.problem.empty() ? reading.value : Value()};
+    return {locator_->Text(), picture.type() != Type::Text && reading.problem.empty() ? reading.value : Value()};
 }
 
 void ZUBSQL1::load() {
@@ -342,12 +341,12 @@ void ZUBSQL1::narrow() {
 
 Sql ZUBSQL1::locatorCondition() const {
     const Search search = LocatorSearch();
-    if (search.pattern.empty())
+    if (search.text.empty())
         return {};
     const Sql& column = pager_->expressionOf(columns_[view_.sortColumn].slot);
     const Type type = locatorPicture().type();
     if (type == Type::Text)
-        return Sql("upper(?) like upper(?)", column, search.pattern);
+        return Sql("upper(?) like upper(?)", column, prefixPattern(search.text));
     if (search.value.null())
         return "false";
     // A bound whole number would have to fit the column's own type, however small that is.

@@ -92,8 +92,8 @@ public:
 
     /// What the locator narrows the list to, for a routine that is to take the same rows.
     struct Search {
-        std::string pattern; ///< For LIKE, in any letter case. Empty when nothing is searched for.
-        Value value;         ///< What a date or number column must equal.
+        std::string text; ///< What a text column must begin with. Empty when nothing is searched for.
+        Value value;      ///< What a date or number column must equal.
     };
     Search LocatorSearch() const;
 

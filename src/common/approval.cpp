@@ -95,6 +95,17 @@ std::optional<record::QZAPPROVALSETDTL> approvalSetLine(const Document& document
                                        document.kind);
 }
 
+void followUpMachineUsage(const Document& document) {
+    document.ctx.sql.call("MF_MCHApproveImpact", document.SiteID, document.Sys, document.ctx.GLO.CurrentLogin);
+}
+
+void warnOfShortBackflush(const Document& document, MessageIcon icon) {
+    // The database says so in the footer note.
+    if (document.Approved == 1 &&
+        document.FooterNote.find("BACKFLUSH ISSUE MATERIAL NOT COMPLETED") != std::string::npos)
+        document.ctx.tell({"One or more item of materials have insufficient quantity for backflush", "Warning", icon});
+}
+
 Verdict finalNumber(const Document& document) {
     if (document.TrNo.starts_with(':'))
         return warning("Cannot approve document with malformed transaction number (:nnn...).");

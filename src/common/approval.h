@@ -43,6 +43,11 @@ bool unapprove(Window& window, const Document& document, const ApprovalPath& pat
 /// The line of the approval set that governs the document, if there is one.
 std::optional<record::QZAPPROVALSETDTL> approvalSetLine(const Document& document);
 
+/// Makes the hours and the rest of the backflush once machine usage is approved, and takes them back when it is not.
+void followUpMachineUsage(const Document& document);
+/// Tells the approver when stock did not cover the backflush. The header must have been read after the follow-up.
+void warnOfShortBackflush(const Document& document, MessageIcon icon);
+
 // Checks for every kind of document.
 
 /// Refuses a number that begins with ":". An empty one passes.

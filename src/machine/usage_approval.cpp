@@ -6,17 +6,8 @@
 namespace korva::machine {
 namespace {
 
-/// What the database adds to the footer note when stock did not cover the backflush.
-constexpr std::string_view kBackflushRemark = "BACKFLUSH ISSUE MATERIAL NOT COMPLETED";
-
-void followUp(const Document& document) {
-    document.ctx.sql.call("MF_MCHApproveImpact", document.SiteID, document.Sys, document.ctx.GLO.CurrentLogin);
-}
-
-void warnOfShortBackflush(const Document& document) {
-    if (document.Approved == 1 && document.FooterNote.find(kBackflushRemark) != std::string::npos)
-        document.ctx.tell({"One or more item of materials have insufficient quantity for backflush", "Warning",
-                           MessageIcon::Information});
+void tellOfShortBackflush(const Document& document) {
+    warnOfShortBackflush(document, MessageIcon::Information);
 }
 
 /// Unlike the other paths, the tab also refuses a number that was to be typed by hand and was left empty.
@@ -66,24 +57,26 @@ Verdict nothingBuiltOnIt(const Document& document) {
 } // namespace
 
 ApprovalPath immediateApproval() {
-    return {
-        .checks = {finalNumber, hasLines, approversTurn}, .alongside = followUp, .afterwards = warnOfShortBackflush};
+    return {.checks = {finalNumber, hasLines, approversTurn},
+            .alongside = followUpMachineUsage,
+            .afterwards = tellOfShortBackflush};
 }
 
 ApprovalPath browseApproval() {
     ApprovalPath path = immediateApproval();
     path.alongside = [](const Document& document) {
         writeAuditLine(document, kAuditTrail, "approve");
-        followUp(document);
+        followUpMachineUsage(document);
     };
     return path;
 }
 
 TabApproval tabApproval(Context& ctx) {
     return {.approve = {.checks = {numbered, hasLines, approversTurn},
-                        .alongside = followUp,
-                        .afterwards = warnOfShortBackflush},
-            .unapprove = {.checks = {inventoryPeriodsOpen, nothingBuiltOnIt, unapproversTurn()}, .alongside = followUp},
+                        .alongside = followUpMachineUsage,
+                        .afterwards = tellOfShortBackflush},
+            .unapprove = {.checks = {inventoryPeriodsOpen, nothingBuiltOnIt, unapproversTurn()},
+                          .alongside = followUpMachineUsage},
             .trail = kAuditTrail,
             .possible = [&ctx] { return periodOf(ctx, ctx.MCH.PeriodID).open(); },
             .names = {.tab = "TAB4",

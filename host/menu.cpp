@@ -1,6 +1,6 @@
 #include "menu.h"
 
-// #include "korva/approval.h"
+#include "korva/approval.h"
 
 #include "korva/hours.h"
 
@@ -33,7 +33,7 @@ std::vector<Menu> menus() {
          }},
         {"&Approval and Posting",
          {
-             // {"Pending &Approval", "Documents that wait for you", TPendingApproval},
+             {"Pending &Approval", "Documents that wait for you", TPendingApproval},
 
              {"Batch &Posting", "Approved documents into the ledger", MF_BatchPost},
 

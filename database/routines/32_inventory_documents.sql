@@ -1,0 +1,223 @@
+-- Inventory documents: what storing a line, voiding and deleting do.
+
+-- Whether two versions of a line move and count the same.
+create function DBA.SameEffect(a DBA.INTransDtl, b DBA.INTransDtl) returns boolean
+language sql immutable
+return (a.TransCode, a.ItemID, a.LocationID, a.LocationID2, a.QT, a.UnitID, a.Qty, a.LENGTH_, a.WIDTH_, a.Height,
+        a.OrderLineNo, a.InvDiscAmt, a.ROTNo)
+       is not distinct from
+       (b.TransCode, b.ItemID, b.LocationID, b.LocationID2, b.QT, b.UnitID, b.Qty, b.LENGTH_, b.WIDTH_, b.Height,
+        b.OrderLineNo, b.InvDiscAmt, b.ROTNo);
+
+create function DBA.LineValue(p_Line DBA.INTransDtl) returns numeric
+language sql immutable
+return round(p_Line.Qty * p_Line.COGSUnit, 4);
+
+-- What a line's lots add up to, in the line's unit and in the inventory unit; null when it has none.
+create function DBA.LotTotals(p_Line DBA.INTransDtl, out o_QT numeric, out o_Qty numeric)
+language plpgsql stable as $$
+begin
+    select sum(InUnit(ItemID, UnitID, p_Line.UnitID, QT)), sum(Qty) into o_QT, o_Qty
+    from INTransLot where (SiteID, Sys, LineNo) = (p_Line.SiteID, p_Line.Sys, p_Line.LineNo);
+end
+$$;
+
+-- The line with the quantities that count, whatever the form wrote: those of its lots, or else its QT in the inventory
+-- unit.
+create function DBA.Measured(p_Line DBA.INTransDtl) returns DBA.INTransDtl
+language plpgsql stable as $$
+declare
+    v_Lots constant record := LotTotals(p_Line);
+begin
+    if v_Lots.o_QT is not null then
+        p_Line.QT := v_Lots.o_QT;
+        p_Line.Qty := v_Lots.o_Qty;
+    elsif (select VolumeItem from INItem where ItemID = p_Line.ItemID) = 1 then
+        p_Line.Qty := p_Line.QT * p_Line.LENGTH_ * p_Line.WIDTH_ * p_Line.Height;
+    else
+        p_Line.Qty := InStockUnit(p_Line.ItemID, p_Line.UnitID, p_Line.QT);
+    end if;
+    if least(p_Line.QT, p_Line.Qty, p_Line.QTY_INV) < 0 then
+        perform Refuse('NegativeQuantity');
+    end if;
+    return p_Line;
+end
+$$;
+
+-- Before a line is written: locks its document and order, refuses what is frozen, and numbers, measures and prices it.
+create function DBA.PrepareInventoryLine() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Line constant INTransDtl := coalesce(new, old);
+    v_Document AnyDocument;
+    v_Header INTransHdr;
+begin
+    if GoesWithDocument(tg_op, 'IN', v_Line.SiteID, v_Line.Sys) then
+        return old;
+    end if;
+    v_Document := LockParent('IN', v_Line.SiteID, v_Line.Sys);
+    select * into v_Header from INTransHdr where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
+
+    if tg_op <> 'DELETE' then
+        new.PeriodID := v_Header.PeriodID;
+        if tg_op = 'UPDATE' and SameEffect(old, new) then
+            return new;
+        end if;
+        if new.LineNo = 0 then
+            select coalesce(max(LineNo), 0) + 1 into new.LineNo from INTransDtl where (SiteID, Sys) = (new.SiteID, new.Sys);
+        end if;
+        if new.TransCode = 0 then
+            new.TransCode := case v_Header.TransCode when 20 then 21 else v_Header.TransCode end;
+        end if;
+        if (new.ItemID is distinct from old.ItemID or not IsPlaced(new)) and (LotTotals(old)).o_QT is not null then
+            perform Refuse('HasLots');
+        end if;
+        new := Measured(new);
+        new.COGSUnit := coalesce((select StandardCost from INItem where ItemID = new.ItemID and IsPlaced(new)), 0);
+        new.COGSUnit2 := InSecondCurrency(new.COGSUnit, v_Header.XRPeriod);
+    end if;
+
+    perform RequireChangeable(v_Document,
+                              array[case when v_Header.Mf = 1 then v_Header.OrderNo end, old.ROTNo, new.ROTNo]);
+    return coalesce(new, old);
+end
+$$;
+create trigger Prepare before insert or update or delete on DBA.INTransDtl
+    for each row execute function DBA.PrepareInventoryLine();
+
+-- After a line is written: stock, the order's progress, the line's lots and the header's totals follow.
+create function DBA.ApplyInventoryLine() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Line constant INTransDtl := coalesce(new, old);
+    v_Value constant numeric := coalesce(LineValue(new), 0) - coalesce(LineValue(old), 0);
+    v_QT constant numeric := coalesce(new.QT, 0) - coalesce(old.QT, 0);
+    v_Header INTransHdr;
+begin
+    select * into v_Header from INTransHdr where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
+    if not found then
+        return null;
+    end if;
+
+    if not SameEffect(old, new) then
+        perform MoveStock(LineMoves(old, -1) || LineMoves(new, 1));
+        perform CountInventoryLine(v_Header, old, -1);
+        perform CountInventoryLine(v_Header, new, 1);
+        update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
+        where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)
+          and (TransCode, LocationID, LocationID2) is distinct from (new.TransCode, new.LocationID, new.LocationID2);
+        -- An approver's consent was to the quantities as they stood.
+        delete from MF_QtyException where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
+    end if;
+    if v_Value <> 0 or v_QT <> 0 then
+        update INTransHdr set NetAmt = NetAmt + v_Value, ControlTotal = ControlTotal + v_QT
+        where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
+    end if;
+    return null;
+end
+$$;
+create trigger Apply after insert or update or delete on DBA.INTransDtl
+    for each row execute function DBA.ApplyInventoryLine();
+
+create trigger FixKind before update of TransCode, Mf, MfRet, Pos_, PeriodID, OrderNo on DBA.INTransHdr for each row
+    when ((old.TransCode, old.Mf, old.MfRet = 1, old.Pos_, old.PeriodID, old.OrderNo)
+          is distinct from (new.TransCode, new.Mf, new.MfRet = 1, new.Pos_, new.PeriodID, new.OrderNo))
+    execute function DBA.RequireNoLines('IN');
+
+-- Before a document is voided or deleted: takes back everything that its lines and lots moved and counted.
+create function DBA.WithdrawInventoryDocument() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    perform RequireRemovable(DocumentOf('IN', old.SiteID, old.Sys));
+    if old.TransCode = 5 and exists (select from INTransDtl d join INTransHdr h using (SiteID, Sys)
+                                     where d.OrderNo = old.TrNo and h.Mf = 3 and h.Void_ = 0) then
+        perform Refuse('Inspected', old.TrNo);
+    end if;
+
+    perform MoveStock(
+        array(select m from INTransDtl d, unnest(LineMoves(d, -1)) m where (d.SiteID, d.Sys) = (old.SiteID, old.Sys))
+        || array(select m from INTransLot l, unnest(LotMoves(l, -1)) m where (l.SiteID, l.Sys) = (old.SiteID, old.Sys)));
+    perform CountInventoryLine(old, d, -1) from INTransDtl d where (d.SiteID, d.Sys) = (old.SiteID, old.Sys);
+    return coalesce(new, old);
+end
+$$;
+create trigger WithdrawDeleted before delete on DBA.INTransHdr
+    for each row when (old.Void_ = 0) execute function DBA.WithdrawInventoryDocument();
+create trigger WithdrawVoided before update of Void_ on DBA.INTransHdr
+    for each row when (old.Void_ < new.Void_) execute function DBA.WithdrawInventoryDocument();
+
+-- Inspections and receipt-based issues go on quoting a receipt under its new number.
+-- Machine usage and inspection sheets do so through their foreign keys.
+create function DBA.FollowReceiptNumber() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    update INTransHdr set InvoiceNo = new.TrNo where InvoiceNo = old.TrNo and RO_ = 1;
+    update INTransDtl d set OrderNo = new.TrNo
+    from INTransHdr h where (h.SiteID, h.Sys) = (d.SiteID, d.Sys) and h.Mf = 3 and d.OrderNo = old.TrNo;
+    return null;
+end
+$$;
+create trigger FollowNumber after update of TrNo on DBA.INTransHdr for each row
+    when (old.TransCode = 5 and old.TrNo <> new.TrNo) execute function DBA.FollowReceiptNumber();
+
+-- Costs in the second currency follow the header's rate.
+create function DBA.FollowRate() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    update INTransDtl set COGSUnit2 = InSecondCurrency(COGSUnit, new.XRPeriod) where (SiteID, Sys) = (new.SiteID, new.Sys);
+    return null;
+end
+$$;
+create trigger FollowRate after update of XRPeriod on DBA.INTransHdr for each row
+    when (old.XRPeriod is distinct from new.XRPeriod and new.Posted = 0) execute function DBA.FollowRate();
+
+-- Voids an inventory document that has no approval, and restores stock and progress.
+create function DBA.IN_Void(p_SiteID text, p_Sys integer, p_Login text) returns void
+language sql security definer set search_path from current
+return DBA.VoidDocument('IN', p_SiteID, p_Sys, p_Login);
+
+-- The manufacturing side of a void, after IN_Void: the document stops waiting for its approvers, and any consent to
+-- exceed the plan lapses.
+create function DBA.MF_INVoid(p_SiteID text, p_Sys integer) returns void
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Document constant AnyDocument := LockDocument('IN', p_SiteID, p_Sys);
+begin
+    if v_Document.Void_ = 0 then
+        perform Refuse('NotVoid', v_Document.TrNo);
+    end if;
+    delete from INTransHdrApproval where (SiteID, Sys) = (p_SiteID, p_Sys);
+    delete from MF_QtyException where (SiteID, Sys) = (p_SiteID, p_Sys);
+end
+$$;
+
+-- Adds a line that takes a quantity, in the inventory unit, out of a location: an issue, or a transfer to the second
+-- location. Where stock is kept by lot, the lots that expire first go first. Returns the line's number.
+create function DBA.AddOutgoingLine(p_Header DBA.INTransHdr, p_ItemID text, p_Qty numeric, p_LocationID text,
+                                    p_LocationID2 text) returns integer
+language plpgsql as $$
+declare
+    v_Free constant numeric := FreeStock(p_ItemID, p_LocationID, p_Header.PeriodID);
+    v_LineNo integer;
+begin
+    if p_Qty > v_Free then
+        perform Refuse('ShortStock', p_ItemID, p_LocationID, trim_scale(p_Qty - v_Free)::text);
+    end if;
+    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, ProjectID, UnitID, QT, QTYUSED, QTY2,
+                            LENGTH_, WIDTH_, Height, SourceModule, Changed_by)
+    select p_Header.SiteID, p_Header.Sys, ItemID, Description, p_LocationID, p_LocationID2, p_Header.ProjectID,
+           Inventory_Unit, p_Qty, p_Qty, Unit_Conv(UnitSetID, Inventory_Unit, UNIT2, p_Qty),
+           VolumeItem, VolumeItem, VolumeItem, 'MF', p_Header.Added_by
+    from INItem where ItemID = p_ItemID
+    returning LineNo into v_LineNo;
+
+    if v_Free is not null and KeptByLot(p_ItemID, p_LocationID) then
+        insert into INTransLot (SiteID, Sys, LineNo, LotID, QT)
+        select p_Header.SiteID, p_Header.Sys, v_LineNo, LotID, least(Qty, p_Qty - Earlier)
+        from (select LotID, Qty, sum(Qty) over (order by Expired, LotID) - Qty Earlier
+              from FreeLots(p_ItemID, p_LocationID, p_Header.PeriodID)) l
+        where Earlier < p_Qty;
+    end if;
+    return v_LineNo;
+end
+$$;

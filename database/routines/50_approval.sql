@@ -1,0 +1,212 @@
+-- Approval, for all six kinds of document.
+
+-- Gives a document the approvers of the set's line with the highest threshold not above the total, in place of its
+-- open rows. Does nothing once the document has an approval or is void. No set, no rows.
+create function DBA.CreateApprovalRows(p_Kind text, p_SiteID text, p_Sys integer, p_ApprovalSetID text, p_Total numeric)
+returns void
+language plpgsql as $$
+declare
+    v_Document constant AnyDocument := LockDocument(p_Kind, p_SiteID, p_Sys);
+    v_PK constant integer := (select PK from QZAPPROVALSETDTL
+                              where ApprovalSetID = p_ApprovalSetID and FromAmount <= p_Total
+                              order by FromAmount desc limit 1);
+begin
+    if FrozenBy(v_Document) is not null then
+        return;
+    end if;
+    execute format('update %s set ApprovalPK = $3 where %s', HeaderTable(p_Kind), KeyCondition(p_Kind))
+        using p_SiteID, p_Sys, v_PK;
+    execute format('delete from %sApproval where %s', HeaderTable(p_Kind), KeyCondition(p_Kind)) using p_SiteID, p_Sys;
+    execute format('insert into %sApproval (%s, ApproverNo, ApproverID, GroupNo)
+                    select %s, ApproverNo, ApproverID, GroupNo from QZApprover where PK = $3 order by ApproverNo',
+                   HeaderTable(p_Kind), case p_Kind when 'INI' then 'LaNo' else 'SiteID, Sys' end,
+                   case p_Kind when 'INI' then '$1' else '$1, $2' end)
+        using p_SiteID, p_Sys, v_PK;
+end
+$$;
+
+-- The approval rows of an inventory document. A caller cannot get an easier line by naming less than it is worth.
+create function DBA.INCreate_INTransHdr_Approval(p_SiteID text, p_Sys integer, p_TrType text, p_Total numeric)
+returns void
+language sql security definer set search_path from current as $$
+    select LockDocument('IN', p_SiteID, p_Sys);
+    select CreateApprovalRows('IN', p_SiteID, p_Sys, (select ApprovalSetID from QZTRTYPE where TrType = p_TrType),
+                              greatest(p_Total, (select NetAmt from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys))));
+$$;
+
+-- The approval rows of an hours document, by what it costs.
+create function DBA.MF_CreateHATransHdrApproval(p_SiteID text, p_Sys integer, p_TrType text) returns void
+language sql security definer set search_path from current as $$
+    select LockDocument('MFH', p_SiteID, p_Sys);
+    select CreateApprovalRows('MFH', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType),
+                              (select coalesce(sum(Cost), 0) from MF_HATransDtl where (SiteID, Sys) = (p_SiteID, p_Sys)));
+$$;
+
+-- The approval rows of machine usage, by what its hours will cost.
+create function DBA.MF_CreateMCHTransHdrApproval(p_SiteID text, p_Sys integer, p_TrType text) returns void
+language sql security definer set search_path from current as $$
+    select LockDocument('MFM', p_SiteID, p_Sys);
+    select CreateApprovalRows('MFM', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType), (
+        select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime, h.Labor, d.Type, h.McID, d.ActivityID)), 0)
+        from MF_MCHTransHdr h join MF_MCHTransDtl d using (SiteID, Sys) where (SiteID, Sys) = (p_SiteID, p_Sys)));
+$$;
+
+-- The line of the approval set that governs a document, or 0.
+create function DBA.GetPK_Approval(p_SiteID text, p_Sys integer, p_Kind text) returns integer
+language sql stable security definer set search_path from current
+return coalesce((DBA.DocumentOf(p_Kind, p_SiteID, p_Sys)).ApprovalPK, 0);
+
+-- That line itself; all null when there is none.
+create function DBA.RuleOf(p_Kind text, p_SiteID text, p_Sys integer) returns DBA.QZAPPROVALSETDTL
+language plpgsql stable as $$
+declare
+    v_PK constant integer := (DocumentOf(p_Kind, p_SiteID, p_Sys)).ApprovalPK;
+    v_Rule QZAPPROVALSETDTL;
+begin
+    select * into v_Rule from QZAPPROVALSETDTL where PK = v_PK;
+    return v_Rule;
+end
+$$;
+
+-- 1 when it is this approver's turn. In a sequential set that is after the number just below, if there is one, or in a
+-- group set after one of every lower group.
+create function DBA.QZ_AllowedToApprove(p_SiteID text, p_Sys integer, p_Kind text, p_ApproverNo integer,
+                                        p_GroupNo integer) returns integer
+language plpgsql stable cost 1000 security definer set search_path from current
+set plan_cache_mode = force_generic_plan as $$
+declare
+    v_Rule constant QZAPPROVALSETDTL := RuleOf(p_Kind, p_SiteID, p_Sys);
+begin
+    if v_Rule.Sequential is distinct from 1 then
+        return 1;
+    end if;
+    return (not exists (
+        select from AnyApproval
+        where (Kind, SiteID, Sys) = (p_Kind, p_SiteID, p_Sys)
+          and case v_Rule.Group_ when 1 then GroupNo < p_GroupNo else ApproverNo = p_ApproverNo - 1 end
+        group by GroupNo having max(Approved) = 0))::integer;
+end
+$$;
+
+-- 1 when a group may unapprove: in a sequential group set, only while no higher group has approved.
+create function DBA.QZ_AllowedToUnApprove(p_SiteID text, p_Sys integer, p_Kind text, p_GroupNo integer) returns integer
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_Rule constant QZAPPROVALSETDTL := RuleOf(p_Kind, p_SiteID, p_Sys);
+begin
+    return (not exists (select from AnyApproval
+                        where (Kind, SiteID, Sys) = (p_Kind, p_SiteID, p_Sys) and Approved = 1 and GroupNo > p_GroupNo
+                          and v_Rule.Sequential = 1 and v_Rule.Group_ = 1))::integer;
+end
+$$;
+
+-- What the rows of each document amount to under its rule. A partial set never asks for more approvals than it has
+-- approvers.
+create view DBA.ApprovalOutcome as
+select d.Kind, d.SiteID, d.Sys, d.TrNo, d.Approved,
+       (a.Given > 0
+        and (r.Group_ is distinct from 1 or a.GroupsGiven = a.Groups)
+        and a.Given >= case when r.Partial = 1 then least(r.Minimal, a.Asked) when r.Group_ = 1 then 1 else a.Asked end
+       )::integer Earned
+from DBA.AnyDocument d
+left join DBA.QZAPPROVALSETDTL r on r.PK = d.ApprovalPK
+cross join lateral (select count(*) Asked, count(*) filter (where Approved = 1) Given, count(distinct GroupNo) Groups,
+                           count(distinct GroupNo) filter (where Approved = 1) GroupsGiven
+                    from DBA.AnyApproval where (Kind, SiteID, Sys) = (d.Kind, d.SiteID, d.Sys)) a;
+
+-- Refuses unless the login at work may mark this row of a locked document now.
+create function DBA.RequireMayApprove(p_Document DBA.AnyDocument, p_ApproverNo integer, p_GroupNo integer) returns void
+language plpgsql stable as $$
+begin
+    perform Refuse(case
+        when p_Document.Void_ = 1 then 'Void'::Reason
+        when p_Document.Posted = 1 then 'Posted'
+        when p_Document.TrNo like ':%' then 'Provisional'
+        when IsOwner() then null
+        when QZ_AllowedToApprove(p_Document.SiteID, p_Document.Sys, p_Document.Kind, p_ApproverNo, p_GroupNo) = 0
+            then 'NotInTurn'
+    end, p_Document.TrNo);
+end
+$$;
+
+-- Refuses unless this row of a locked document may be cleared now. Closing an order and posting a receipt rely on
+-- approvals, so their locks are taken too.
+create function DBA.RequireMayUnapprove(p_Document DBA.AnyDocument, p_ApproverNo integer, p_GroupNo integer)
+returns void
+language plpgsql as $$
+declare
+    v_Rule constant QZAPPROVALSETDTL := RuleOf(p_Document.Kind, p_Document.SiteID, p_Document.Sys);
+begin
+    perform Refuse(case
+        when p_Document.Posted = 1 then 'Posted'::Reason
+        when IsOwner() then null
+        when QZ_AllowedToUnApprove(p_Document.SiteID, p_Document.Sys, p_Document.Kind, p_GroupNo) = 0 then 'NotInTurn'
+        when v_Rule.Sequential = 1 and v_Rule.Group_ = 0
+             and exists (select from AnyApproval
+                         where (Kind, SiteID, Sys) = (p_Document.Kind, p_Document.SiteID, p_Document.Sys)
+                           and ApproverNo = p_ApproverNo + 1 and Approved = 1) then 'NotInTurn'
+    end, p_Document.TrNo);
+
+    if p_Document.Kind = 'MFM' then
+        perform LockMadeDocuments(array[(p_Document.SiteID, p_Document.Sys)::DocumentKey], null);
+        if exists (select from MF_MCHTransDtl l join INTransHdr r on r.TrNo = l.TrNoRcp
+                   where (l.SiteID, l.Sys) = (p_Document.SiteID, p_Document.Sys) and r.Posted = 1) then
+            perform Refuse('ReceiptPosted', p_Document.TrNo);
+        end if;
+    end if;
+    perform LockRunningOrders(array(select * from OrdersOf(p_Document.Kind, p_Document.SiteID, p_Document.Sys)));
+end
+$$;
+
+-- Before an approval row changes. It is its own login's to mark, and also a supervisor's to clear. The header's lock
+-- makes approvers take turns, so the last of them sees all the others.
+create function DBA.GuardApprovalRow() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Row constant jsonb := to_jsonb(old);
+    v_Document constant AnyDocument := LockParent(tg_argv[0], coalesce(v_Row ->> 'siteid', v_Row ->> 'lano'),
+                                                  coalesce((v_Row ->> 'sys')::integer, 0));
+begin
+    if old.ApproverID <> CurrentLogin() and not IsOwner() and not (new.Approved = 0 and IsSupervisor()) then
+        perform Refuse('NotOwnRow', old.ApproverID);
+    end if;
+    if new.Approved > old.Approved then
+        perform RequireMayApprove(v_Document, old.ApproverNo, old.GroupNo);
+    elsif new.Approved < old.Approved then
+        perform RequireMayUnapprove(v_Document, old.ApproverNo, old.GroupNo);
+    end if;
+    return new;
+end
+$$;
+
+-- After an approval row changes, the header's Approved follows.
+create function DBA.FollowApprovalRow() returns trigger
+language plpgsql security definer set search_path from current set plan_cache_mode = force_generic_plan as $$
+declare
+    v_Kind constant text := tg_argv[0];
+    v_Row constant jsonb := to_jsonb(coalesce(new, old));
+    v_Outcome ApprovalOutcome;
+begin
+    select * into v_Outcome from ApprovalOutcome
+    where Kind = v_Kind and SiteID = coalesce(v_Row ->> 'siteid', v_Row ->> 'lano')
+      and Sys = coalesce((v_Row ->> 'sys')::integer, 0);
+    if v_Outcome.Earned <> v_Outcome.Approved then
+        execute format('update %s set Approved = $3 where %s', HeaderTable(v_Kind), KeyCondition(v_Kind))
+            using v_Outcome.SiteID, v_Outcome.Sys, v_Outcome.Earned;
+    end if;
+    return null;
+end
+$$;
+
+do $$
+declare
+    v_Kind text;
+begin
+    foreach v_Kind in array array['IN', 'MFR', 'MFO', 'MFH', 'MFM', 'INI'] loop
+        execute format('
+            create trigger Guard before update on %1$sApproval for each row execute function GuardApprovalRow(%2$L);
+            create trigger Follow after insert or update of Approved or delete on %1$sApproval
+                for each row execute function FollowApprovalRow(%2$L)', DBA.HeaderTable(v_Kind), v_Kind);
+    end loop;
+end
+$$;

@@ -1,0 +1,53 @@
+-- Roll labels.
+
+-- A new label gets the next number of its line, so the line's own label is the one with the lowest.
+create function DBA.StartLabel() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Document constant AnyDocument := LockDocument('MFM', new.SiteID, new.Sys);
+begin
+    if v_Document.Void_ = 1 then
+        perform Refuse('Void', v_Document.TrNo);
+    end if;
+    select coalesce(max(LabelNo), 0) + 1 into new.LabelNo
+    from MF_LabelHdr where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo);
+    return new;
+end
+$$;
+create trigger Start before insert on DBA.MF_LabelHdr for each row execute function DBA.StartLabel();
+
+-- Gives a line a copy of its own label for every row (a letter) and cut of the range, all or none; the own label
+-- stands for its place in the range. Returns the slitting part of the last roll, whatever the form, in the last
+-- argument, expected it to be.
+create function DBA.MF_LbSlitting(p_SiteID text, p_Sys integer, p_LineNo integer, p_FromRow text, p_ToRow text,
+                                  p_FromCut integer, p_ToCut integer, p_CutStep integer, text) returns text
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Own MF_LabelHdr;
+    v_Slit MF_LabelHdr;
+begin
+    if (upper(p_FromRow) ~ '^[A-Z]$' and upper(p_ToRow) ~ '^[A-Z]$' and upper(p_FromRow) <= upper(p_ToRow)
+        and p_FromCut between 0 and p_ToCut and p_ToCut <= 9999 and p_CutStep > 0) is not true then
+        perform Refuse('BadSlitRange');
+    end if;
+    perform LockDocument('MFM', p_SiteID, p_Sys);
+    select * into v_Own from MF_LabelHdr where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo) order by LabelNo limit 1;
+    if not found then
+        perform Refuse('NoLabel');
+    end if;
+
+    v_Slit := v_Own;
+    for v_Cut in p_FromCut .. p_ToCut by p_CutStep loop
+        for v_Row in ascii(upper(p_FromRow)) .. ascii(upper(p_ToRow)) loop
+            v_Slit.NoSlt := chr(v_Row) || v_Cut;
+            continue when v_Slit.NoSlt = v_Own.NoSlt;
+            v_Slit.NoRollJadi := v_Own.PREFIX || v_Own.NoPrt || v_Own.NOSW || v_Own.NOCOA || v_Slit.NoSlt || v_Own.NOBAG;
+            insert into MF_LabelHdr select v_Slit.* on conflict (NoRollJadi) do nothing;
+            if not found then
+                perform Refuse('RollNumberTaken', v_Slit.NoRollJadi);
+            end if;
+        end loop;
+    end loop;
+    return v_Slit.NoSlt;
+end
+$$;

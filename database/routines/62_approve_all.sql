@@ -1,0 +1,110 @@
+-- Approve All: the login's rows that the workbench lists under the same ranges and locator.
+
+-- Whether a list sorted by its date (column 1), number (2) or reference (3) shows the document under the locator.
+-- As in the lists, a text matches by its beginning in any letter case, and only % is a wildcard.
+create function DBA.Located(p_Document DBA.AnyDocument, p_Date date, p_Pattern text, p_SortColumn integer)
+returns boolean
+language sql immutable
+return case
+    when coalesce(p_Pattern, '') = '' then true
+    when p_SortColumn = 1 then p_Document.TrDate = p_Date
+    else upper(case p_SortColumn when 2 then p_Document.TrNo else p_Document.TrManualRef end)
+         like upper(replace(replace(p_Pattern, '\', '\\'), '_', '\_')) || '%'
+end;
+
+-- Approves, dated today, every such document of a kind. One that Approve would refuse, or that another user is working
+-- on, stays open and the rest go on. The marks are 0 but for inventory documents; sheets have no site or entity.
+create function DBA.ApproveAll(p_Kind text, p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text,
+                               p_Period1 integer, p_Period2 integer, p_Login text, p_Date date, p_Pattern text,
+                               p_SortColumn integer, p_TransCode integer default 0, p_MfRet integer default 0)
+returns void
+language plpgsql set plan_cache_mode = force_custom_plan as $$
+declare
+    v_Listed AnyDocument[];
+    v_Document AnyDocument;
+begin
+    if p_Login <> CurrentLogin() and not IsOwner() then
+        perform Refuse('NotOwnRow', p_Login);
+    end if;
+    v_Listed := array(
+        select d from AnyDocument d join AnyApproval a using (Kind, SiteID, Sys)
+        where d.Kind = p_Kind and d.Offered and (d.TransCode, d.MfRet) = (p_TransCode, p_MfRet)
+          and d.Approved = 0 and d.Void_ = 0 and a.ApproverID = p_Login and a.Approved = 0
+          and (p_Kind = 'INI' or d.SiteID between p_Site1 and p_Site2 and d.EntityID between p_Entity1 and p_Entity2)
+          and d.PeriodID between p_Period1 and p_Period2 and Located(d, p_Date, p_Pattern, p_SortColumn)
+          and QZ_AllowedToApprove(d.SiteID, d.Sys, p_Kind, a.ApproverNo, a.GroupNo) = 1
+        order by d.SiteID, d.Sys);
+
+    -- Approving these two kinds moves stock. Its locks are taken at once, since one by one they would be out of order.
+    if p_Kind = 'MFM' then
+        perform LockMachineWork(array(select (SiteID, Sys)::DocumentKey from unnest(v_Listed)), null);
+    elsif p_Kind = 'INI' then
+        perform LockStock(array(
+            select m from unnest(v_Listed) d
+            join INItemInspectSheet s on s.LaNo = d.TrNo
+            join MF_TrType t on t.TrType = s.TrType and t.QCTransfer = 1
+            cross join unnest(MovesOf(21, s.ItemID, s.LocationID, t.QCPassedLocationID, s.PeriodID, null, 0)) m));
+    end if;
+
+    foreach v_Document in array v_Listed loop
+        begin
+            perform LockParent(p_Kind, v_Document.SiteID, v_Document.Sys);
+            continue when ApprovalRefusal(p_Kind, v_Document.SiteID, v_Document.Sys) <> '';
+            execute format('update %sApproval set Approved = 1 %s where %s and ApproverID = $3', HeaderTable(p_Kind),
+                           case when p_Kind <> 'INI' then ', ApprovedDate = current_date' end, KeyCondition(p_Kind))
+                using v_Document.SiteID, v_Document.Sys, p_Login;
+            if p_Kind = 'MFM' then
+                perform MF_MCHApproveImpact(v_Document.SiteID, v_Document.Sys, p_Login);
+            end if;
+        exception when sqlstate 'KV000' or lock_not_available then
+            continue;
+        end;
+    end loop;
+end
+$$;
+
+-- Transfers (marks 20, 0), returns (20, 1), receipts (5, 0) or issues (6, 0).
+create function DBA.MF_IN_ApproveAll(
+    p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text, p_Period1 integer, p_Period2 integer, p_Login text,
+    p_Date date, p_Pattern text, p_SortColumn integer, p_TransCode integer, p_MfRet integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('IN', p_Site1, p_Site2, p_Entity1, p_Entity2, p_Period1, p_Period2, p_Login, p_Date, p_Pattern,
+                      p_SortColumn, p_TransCode, p_MfRet);
+
+-- Production requests.
+create function DBA.MF_PR_ApproveAll(
+    p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text, p_Period1 integer, p_Period2 integer, p_Login text,
+    p_Date date, p_Pattern text, p_SortColumn integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('MFR', p_Site1, p_Site2, p_Entity1, p_Entity2, p_Period1, p_Period2, p_Login, p_Date, p_Pattern,
+                      p_SortColumn);
+
+-- Production orders.
+create function DBA.MF_PO_ApproveAll(
+    p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text, p_Period1 integer, p_Period2 integer, p_Login text,
+    p_Date date, p_Pattern text, p_SortColumn integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('MFO', p_Site1, p_Site2, p_Entity1, p_Entity2, p_Period1, p_Period2, p_Login, p_Date, p_Pattern,
+                      p_SortColumn);
+
+-- Hours documents.
+create function DBA.MF_HA_ApproveAll(
+    p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text, p_Period1 integer, p_Period2 integer, p_Login text,
+    p_Date date, p_Pattern text, p_SortColumn integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('MFH', p_Site1, p_Site2, p_Entity1, p_Entity2, p_Period1, p_Period2, p_Login, p_Date, p_Pattern,
+                      p_SortColumn);
+
+-- Machine usage, each document with its follow-up.
+create function DBA.MF_MCH_ApproveAll(
+    p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text, p_Period1 integer, p_Period2 integer, p_Login text,
+    p_Date date, p_Pattern text, p_SortColumn integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('MFM', p_Site1, p_Site2, p_Entity1, p_Entity2, p_Period1, p_Period2, p_Login, p_Date, p_Pattern,
+                      p_SortColumn);
+
+-- Inspection sheets.
+create function DBA.MF_INIIS_ApproveAll(
+    p_Period1 integer, p_Period2 integer, p_Login text, p_Date date, p_Pattern text, p_SortColumn integer) returns void
+language sql security definer set search_path from current
+return DBA.ApproveAll('INI', null, null, null, null, p_Period1, p_Period2, p_Login, p_Date, p_Pattern, p_SortColumn);

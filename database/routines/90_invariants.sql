@@ -1,0 +1,140 @@
+-- What must always hold. Each view returns the rows that offend, worked out afresh from the lines.
+
+create view DBA.LiveLine as
+select d.*, h.Mf, h.MfRet, h.Pos_, case h.Mf when 3 then d.ROTNo when 1 then h.OrderNo end ProductionOrder
+from DBA.INTransDtl d join DBA.INTransHdr h using (SiteID, Sys)
+where h.Void_ = 0 and DBA.IsPlaced(d);
+
+create view DBA.StockFaults (Invariant, Offender) as
+with moved as (
+    select ItemID, LocationID, LocationID2, PeriodID, '' LotID, TransCode, Qty from DBA.LiveLine
+    union all
+    select d.ItemID, d.LocationID, d.LocationID2, d.PeriodID, l.LotID, d.TransCode, l.Qty
+    from DBA.INTransLot l join DBA.LiveLine d using (SiteID, Sys, LineNo)),
+net as (
+    select ItemID, s.LocationID, LotID, PeriodID, sum(s.Qty) Qty
+    from moved m
+    cross join lateral (values (m.LocationID, case TransCode when 5 then m.Qty else -m.Qty end),
+                               (m.LocationID2, case TransCode when 21 then m.Qty end)) s (LocationID, Qty)
+    where s.Qty is not null group by 1, 2, 3, 4),
+due as (
+    select ItemID, LocationID, LotID, p.PeriodID, sum(Qty) EndQty
+    from net join DBA.QZPeriod p on p.PeriodID >= net.PeriodID group by 1, 2, 3, 4),
+kept as (
+    select ItemID, LocationID, '' LotID, PeriodID, EndQty from DBA.INITEMBALANCE
+    union all
+    select ItemID, LocationID, LotID, PeriodID, EndQty from DBA.INLotBalance)
+select 'a balance is the sum of its lines', concat_ws(' ', ItemID, LocationID, LotID, PeriodID, kept.EndQty, due.EndQty)
+from kept full join due using (ItemID, LocationID, LotID, PeriodID)
+where coalesce(kept.EndQty, 0) <> coalesce(due.EndQty, 0)
+union all
+select 'stock is negative only where allowed', concat_ws(' ', ItemID, LocationID, LotID, PeriodID, EndQty)
+from kept join DBA.INLOCATION using (LocationID) where EndQty < 0 and AllowMinus = 0
+union all
+select 'a lot line is the sum of its lots', concat_ws(' ', SiteID, Sys, LineNo)
+from DBA.INTransDtl d join DBA.INTransLot l using (SiteID, Sys, LineNo)
+group by SiteID, Sys, LineNo, d.QT, d.Qty
+having (d.QT, d.Qty) <> (sum(DBA.InUnit(l.ItemID, l.UnitID, d.UnitID, l.QT)), sum(l.Qty))
+union all
+select 'a header is the sum of its lines', h.TrNo
+from DBA.INTransHdr h
+left join (select SiteID, Sys, sum(round(Qty * COGSUnit, 4)) Amount, sum(QT) QT from DBA.INTransDtl group by 1, 2) d
+    using (SiteID, Sys)
+where (h.NetAmt, h.ControlTotal) <> (coalesce(d.Amount, 0), coalesce(d.QT, 0));
+
+create view DBA.ProgressFaults (Invariant, Offender) as
+with output as (
+    select o.TrNo OrderNo, d.OrderLineNo OperNo, d.InvDiscAmt Seq, d.Mf = 3 Rejected,
+           DBA.InUnit(d.ItemID, d.UnitID, o.UnitID, d.QT) Qty
+    from DBA.LiveLine d join DBA.MF_OrderHdr o on (o.TrNo, o.ItemID) = (d.ProductionOrder, d.ItemID)
+    where d.Mf = 3 or d.TransCode = 5 and d.Pos_ = 0),
+worked as (
+    select OrderNo, OperNo, l.Seq, p.NextOperNo = 99999 IsLast, DBA.InUnit(p.ItemID, l.UnitID, p.UnitID, l.QT) Qty,
+           DBA.InUnit(p.ItemID, l.UnitID, p.UnitID, l.Qty_Reject) Reject
+    from DBA.MF_MCHTransDtl l
+    join DBA.MF_MCHTransHdr h using (SiteID, Sys)
+    join DBA.Operation p using (OrderNo, OperNo)
+    where h.Void_ = 0 and l.Type = 1)
+select 'a material has what was issued and transferred', concat_ws(' ', m.OrderNo, m.ItemID)
+from DBA.PlannedMaterial m
+left join DBA.LiveLine d
+    on (d.InvDiscAmt, d.ItemID, d.ProductionOrder) = (m.PKSys, m.ItemID, m.OrderNo) and d.Mf = 1 and d.Pos_ = 0
+cross join lateral (values (DBA.InUnit(d.ItemID, d.UnitID, m.UnitID, d.QT))) v (Qty)
+group by m.PKSys, m.OrderNo, m.ItemID, m.Qty_act, m.Qty_transferred
+having m.Qty_act <> coalesce(sum(v.Qty) filter (where d.TransCode = 6), 0)
+    or m.Qty_transferred
+       <> coalesce(sum(case d.MfRet when 1 then -v.Qty else v.Qty end) filter (where d.TransCode = 21), 0)
+union all
+select 'a step has what was reported', concat_ws(' ', p.OrderNo, p.OperNo, s.Seq)
+from DBA.Operation p
+join DBA.MF_OrderDtlMch s using (Sys2)
+left join (select OrderNo, OperNo, Seq, true IsLast, sum(Qty) Qty from output where not Rejected group by 1, 2, 3
+           union all
+           select OrderNo, OperNo, Seq, false, sum(Qty) from worked group by 1, 2, 3) r
+    on (r.OrderNo, r.OperNo, r.Seq, r.IsLast) = (p.OrderNo, p.OperNo, s.Seq, p.NextOperNo = 99999)
+where s.Qty_completed <> coalesce(r.Qty, 0)
+union all
+select 'an operation has what its last step has', concat_ws(' ', OrderNo, OperNo)
+from DBA.Operation p
+where Qty_completed
+      <> coalesce((select Qty_completed from DBA.MF_OrderDtlMch where Sys2 = p.Sys2 order by Seq desc limit 1), 0)
+union all
+select 'an order has what was received and rejected', o.TrNo
+from DBA.MF_OrderHdr o
+left join (select OrderNo, sum(Qty) filter (where not Rejected) Received, sum(Qty) filter (where Rejected) Rejected
+           from output group by 1) r on r.OrderNo = o.TrNo
+left join (select OrderNo, sum(Reject) Reject from worked where IsLast group by 1) w on w.OrderNo = o.TrNo
+where (o.Qty_received, o.Qty_completed, o.Qty_Rejected)
+      <> (coalesce(r.Received, 0), coalesce(r.Received, 0) - coalesce(r.Rejected, 0),
+          coalesce(r.Rejected, 0) + coalesce(w.Reject, 0))
+   or o.Status = 3 and o.Qty_received > 0;
+
+create view DBA.DocumentFaults (Invariant, Offender) as
+select 'a header is approved when its rows say so', concat_ws(' ', Kind, TrNo)
+from DBA.ApprovalOutcome where Approved <> Earned
+union all
+select 'a machine-usage link names a document', concat_ws(' ', l.SiteID, l.Sys, l.LineNo)
+from DBA.MF_MCHTransDtl l
+left join DBA.INTransHdr r on r.TrNo = l.TrNoRcp and r.TransCode = 5
+left join DBA.INTransHdr i on i.TrNo = l.TrnoIssue and i.TransCode = 6
+left join DBA.MF_HATransHdr h on h.TrNo = l.trnoHrAC
+where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoHrAC);
+
+create view DBA.LedgerFaults (Invariant, Offender) as
+with journal as (
+    select j.Source, j.SiteID, j.Sys, j.TrNo, coalesce(sum(l.Debit), 0) Debit, coalesce(sum(l.Credit), 0) Credit
+    from DBA.GLTRHDR j left join DBA.GLTRDTL l using (JournalID) group by j.JournalID),
+posted (Source, Sys, TrNo, Amount) as (
+    select 'IN', Sys, TrNo, NetAmt from DBA.INTransHdr where Posted = 1
+    union all
+    select 'HA', Sys, TrNo, coalesce(sum(Cost), 0)
+    from DBA.MF_HATransHdr left join DBA.MF_HATransDtl using (SiteID, Sys) where Posted = 1 group by Sys, TrNo
+    union all
+    select 'ORD', Sys, TrNo, abs(Variance) from DBA.MF_OrderHdr where Posted = 1
+    union all
+    select 'VAR', PeriodID, null, sum(abs(UseVar)) from DBA.MF_ORDERVARALLOCATIONPREPOST where Posted = 1 group by PeriodID)
+select 'a journal balances', TrNo from journal where Debit <> Credit
+union all
+select 'what is posted has a journal of its value', concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), p.Amount, j.Debit)
+from posted p full join journal j using (Source, Sys) where p.Amount is distinct from j.Debit
+union all
+select 'a posted order has nothing in process', TrNo
+from DBA.MF_OrderHdr where Posted = 1 and DBA.WorkInProcess(TrNo) <> 0
+union all
+select 'an allocation is the sum of its orders', concat_ws(' ', PeriodID, CrAcc, DbAcc, Type_)
+from DBA.MF_ORDERVARALLOCATIONPREPOST a
+left join DBA.MF_OrderVarAllocationPrePostDtl d using (PeriodID, CrAcc, DbAcc, Type_)
+group by PeriodID, CrAcc, DbAcc, Type_, a.UseVar having a.UseVar is distinct from sum(d.UseVar)
+union all
+select 'an order''s variance is allocated in full', TrNo
+from DBA.MF_OrderVarAllocationPrePostDtl d join DBA.MF_OrderHdr o using (TrNo)
+group by TrNo, o.Variance having o.Variance <> sum(d.UseVar);
+
+-- Everything that is wrong with the books; nothing when they are right.
+create function DBA.CheckInvariants() returns table (Invariant text, Offender text)
+language sql stable security definer set search_path from current as $$
+    select * from StockFaults
+    union all select * from ProgressFaults
+    union all select * from DocumentFaults
+    union all select * from LedgerFaults
+$$;

@@ -13,7 +13,7 @@ select h.TrNo as number, h.TrDate as "date d6-", h.TrTime as "time t1",
        o.TrNo as order_no, o.ItemID || ' - ' || i.Description as product,
        o.Qty_ordered as "order_quantity n-19.4", o.UnitID as order_unit,
        m.McID || ' - ' || m.Description as machine_name,
-       session_user as printed_by, localtimestamp as "print_date d6-", localtimestamp(0) as "print_time t1"
+       coalesce(:PrintedBy::text, session_user) as printed_by, coalesce(:PrintedOn, current_date) as "print_date d6-"
 from h
 join QZENTITY e on e.EntityID = h.EntityID
 join QZSite s on s.SiteID = h.SiteID

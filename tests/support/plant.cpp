@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <fmt/core.h>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace korva::test {
@@ -32,6 +34,14 @@ PlantCopy::~PlantCopy() {
 
 std::string PlantCopy::conninfo() const {
     return conninfoOf(name_);
+}
+
+Plant::Plant() {
+    std::ostringstream shorthand;
+    shorthand << std::ifstream(KORVA_SHORTHAND).rdbuf();
+    // The connection sends one statement at a time, and this is many.
+    db.run("select set_config('korva.shorthand', ?, false)", shorthand.str());
+    db.run("do $$ begin execute current_setting('korva.shorthand'); end $$");
 }
 
 void Plant::TearDown() {

@@ -37,6 +37,8 @@ private:
 /// A test on its own copy of the demo plant. Whatever it does, the books must add up when it ends.
 class Plant : public testing::Test {
 protected:
+    /// Gives `db` the shorthand in which the demo documents are entered: pg_temp.Document, pg_temp.Line and so on.
+    Plant();
     void TearDown() override;
 
     /// A new thread and connection for this login.

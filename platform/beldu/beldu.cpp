@@ -53,11 +53,7 @@ int GETCONFIG(Context& ctx, std::string_view name, int fallback) {
 }
 
 bool GETDETAILAPPROVED(Context& ctx, const std::string& site, int sys, std::string_view kind) {
-    const FileManager* rows = kind == "IN"    ? static_cast<FileManager*>(&ctx.INT6)
-                              : kind == "MFH" ? static_cast<FileManager*>(&ctx.HAA)
-                              : kind == "MFM" ? static_cast<FileManager*>(&ctx.MCA)
-                                              : throw std::logic_error("No approval rows for " + std::string(kind));
-    return ctx.sql.exists("select from ? where SiteID = ? and Sys = ? and Approved = 1", rows->SqlTable(), site, sys);
+    return ctx.sql.call("GetDetailApproved", site, sys, kind).integer() == 1;
 }
 
 void SETCOUNTWINDOW(int opened) {

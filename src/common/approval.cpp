@@ -50,10 +50,8 @@ bool groupsAllow(const Document& document, const char* routine, const Approver&.
     return allowed != 0;
 }
 
-Verdict withoutQuantity(const Document& document, const Sql& whichLines) {
-    if (document.ctx.sql.exists("select from INTransDtl where ? and QT <= 0 and ?", document.key(), whichLines))
-        return warning("Access denied !|One or more item(s) has no quantity.");
-    return {};
+Verdict refusalWithoutQuantity(bool anyWithout) {
+    return anyWithout ? Verdict(warning("Access denied !|One or more item(s) has no quantity.")) : Verdict();
 }
 
 int askAboutIssue(Context& ctx, const char* routine) {
@@ -157,20 +155,17 @@ Check orderNotClosed(const std::string& orderNo, std::string text) {
 }
 
 Verdict linesHaveQuantity(const Document& document) {
-    return withoutQuantity(document, "true");
+    return refusalWithoutQuantity(
+        document.ctx.sql.call("HasLineWithoutQuantity", document.kind, document.SiteID, document.Sys).integer() != 0);
 }
 
 Verdict receiptLinesHaveQuantity(const Document& document) {
-    return withoutQuantity(document, Sql("TransCode = ?", TransCode::Receipt));
+    return refusalWithoutQuantity(document.ctx.sql.exists(
+        "select from INTransDtl where ? and TransCode = ? and QT <= 0", document.key(), TransCode::Receipt));
 }
 
 Verdict extraFieldsSet(const Document& document) {
-    if (document.ctx.sql.exists("select from INTransHdr h, QZSetup s, lateral (values "
-                                "('HT1', h.String1, s.Hdr1Name, s.Lookup1), ('HT2', h.String2, s.Hdr2Name, s.Lookup2), "
-                                "('HT3', h.String3, s.Hdr3Name, s.Lookup3), ('HT4', h.String4, s.Hdr4Name, s.Lookup4)) "
-                                "f (ID, Value, Caption, Coded) join QZHeaderTransaction t using (ID) "
-                                "where ? and t.TransCode = ? and f.Value = '' and f.Caption <> '' and f.Coded = 1",
-                                document.key(), document.kindName))
+    if (document.ctx.sql.call("MissesExtraField", document.SiteID, document.Sys, document.kindName).integer() != 0)
         return warning("Access denied !|One or more extra fields has not been set.");
     return {};
 }

@@ -60,7 +60,7 @@ Sql Document::keyIn(const FileManager& table) const {
 }
 
 bool Document::hasLines() const {
-    return ctx.sql.exists("select from ? where ?", lines.SqlTable(), key());
+    return ctx.sql.call("HasLines", kind, SiteID, Sys).integer() != 0;
 }
 
 bool Document::lockedByApproval() const {

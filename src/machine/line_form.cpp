@@ -34,8 +34,7 @@ ExtraFieldSet extraFieldsOf(Context& ctx) {
 }
 
 /// The fields from which the line's receipt and issue are made.
-template <class Fields>
-auto outputOf(Fields& line) {
+auto outputOf(Line& line) {
     return std::tie(line.QT, line.UnitID, line.Qty, line.QTY2, line.Qty_Reject, line.ReasonID, line.Backflush);
 }
 
@@ -138,12 +137,20 @@ private:
             MCD.ReasonID = 0;
     }
 
+    /// The label form reads the stored line. Its output waits for OK, which checks it and makes the documents agree.
     void labelRoll() {
-        MCD.Update();
-        ctx.call(Request::None, [this] { FPRINTLABEL(1, MCD.OrderNo, MCD.SiteID, MCD.Sys, MCD.LineNo, ""); });
+        Line entered = MCD;
+        outputOf(line()) = outputOf(opened_);
+        MCD.Type = opened_.Type;
+        const bool stored = attempt(ctx, [this] { MCD.Update(); });
+        outputOf(line()) = outputOf(entered);
+        if (stored)
+            ctx.call(Request::None, [this] { FPRINTLABEL(1, MCD.OrderNo, MCD.SiteID, MCD.Sys, MCD.LineNo, ""); });
     }
 
-    // OK and Cancel.
+    Line& line() { return MCD; }
+
+    // OK.
 
     bool TakeOk() override {
         MCH.Reread();
@@ -158,7 +165,7 @@ private:
         if (MCH.Posted == 1 && document_.lockedByApproval())
             return refuse({"Cannot insert/update approved transaction detail"});
         const bool newLine = opened_.Type == 0;
-        const bool changed = outputOf(static_cast<Line&>(MCD)) != outputOf(opened_) || MCD.Remark != opened_.Remark;
+        const bool changed = outputOf(line()) != outputOf(opened_) || MCD.Remark != opened_.Remark;
         if ((newLine || changed) && !workCanBeBooked(newLine))
             return false;
 
@@ -186,7 +193,7 @@ private:
             work_.operationField.select();
             return refuse(reminder("There is no appropriate Exchange rate ID for Receipt/Issue Transaction"));
         }
-        return quantities_.passOverload(work_.operation.Sys2);
+        return quantities_.passOverload(work_.order, work_.operation.Sys2, opened_);
     }
 
     bool refuse(const Message& why) {
@@ -203,16 +210,6 @@ private:
         if (receiptMissing(ctx, work_.operation))
             tell(warning("Fail to create Receive FG/Product."));
         return true;
-    }
-
-    /// Printing a label has stored the line unchecked. Its output must again be what its documents were made from.
-    void TakeCancelled() override {
-        if (!changing())
-            return;
-        MCD.Revert();
-        outputOf(static_cast<Line&>(MCD)) = outputOf(opened_);
-        if (MCD.Changed())
-            MCD.Update();
     }
 
     // Deleting.

@@ -69,14 +69,20 @@ void LineQuantities::convert() {
     MCD.QTY2 = inUnit(item_.UNIT2);
 }
 
-bool LineQuantities::passOverload(int operationKey) {
-    if (!overloads(ctx_, operationKey)) {
+bool LineQuantities::passOverload(const record::MF_OrderHdr& order, int operationKey,
+                                  const record::MF_MCHTransDtl& booked) {
+    const auto inOrderUnit = [&](const record::MF_MCHTransDtl& line) {
+        return line.QT == 0 ? 0 : INGETCONVUNIT(ctx_, item_.UnitSetID, line.UnitID, order.UnitID, line.QT);
+    };
+    if (!overloads(ctx_, operationKey, inOrderUnit(MCD), inOrderUnit(booked))) {
         remember();
         return true;
     }
     ctx_.tell({"Overload quantity of product receipt", "Machine Usage", MessageIcon::Information});
     completed_ = passed_.completed;
     MCD.QT = passed_.QT;
+    if (MCD.QT != 0)
+        MCD.UnitID = passed_.UnitID;
     MCD.Qty = passed_.Qty;
     MCD.QTY2 = passed_.QTY2;
     made.select();

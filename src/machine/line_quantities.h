@@ -21,7 +21,7 @@ public:
     void convert();
 
     /// Refuses more than the step can have made, and returns to the quantities that last passed.
-    bool passOverload(int operationKey);
+    bool passOverload(const record::MF_OrderHdr& order, int operationKey, const record::MF_MCHTransDtl& booked);
 
     Control& made;
     FileDropClass& unit;
@@ -32,11 +32,12 @@ private:
     struct Figures {
         Decimal completed;
         Decimal QT;
+        std::string UnitID;
         Decimal Qty;
         Decimal QTY2;
     };
 
-    void remember() { passed_ = {completed_, MCD.QT, MCD.Qty, MCD.QTY2}; }
+    void remember() { passed_ = {completed_, MCD.QT, MCD.UnitID, MCD.Qty, MCD.QTY2}; }
     Decimal inUnit(const std::string& target) const;
 
     Context& ctx_;

@@ -37,12 +37,9 @@ Decimal completedWithLine(Context& ctx) {
     return onOtherLines - rejected + MCD.QT;
 }
 
-bool overloads(Context& ctx, int operationKey) {
-    const auto& MCD = ctx.MCD;
-    // Printing a label stores the line early, so what the step counts of it need not be what the form opened with.
-    const auto stored = MCD.Find(MCD.SiteID, MCD.Sys, MCD.LineNo);
-    const Decimal counted = stored && stored->Type != 0 ? stored->QT : 0;
-    const int answer = ctx.sql.call("MF_CheckOverload", MCD.QT, counted, operationKey, MCD.OperNo, MCD.Seq).integer();
+bool overloads(Context& ctx, int operationKey, Decimal quantity, Decimal booked) {
+    const int answer =
+        ctx.sql.call("MF_CheckOverload", quantity, booked, operationKey, ctx.MCD.OperNo, ctx.MCD.Seq).integer();
     return answer >= 1 && answer <= 3;
 }
 
@@ -80,8 +77,6 @@ void bookLine(Context& ctx, const record::MF_OrderHdr& order) {
         MCD.Update();
         if (ctx.MCH.Approved == 1 || ctx.MCH.Void_ == 1)
             return;
-        if (MCD.QT == 0 && !MCD.TrNoRcp.empty())
-            ctx.db.run("delete from INTransHdr where TrNo = ?", MCD.TrNoRcp);
         ctx.sql.call("MF_MCHinsertIN", MCD.SiteID, MCD.Sys, MCD.LineNo, ctx.GLO.CurrentLogin, order.SiteID, order.Sys);
         MCD.Reread();
     });

@@ -84,6 +84,8 @@ public:
     }
 
 private:
+    Period governingPeriod() override { return periodOf(ctx, MCH.PeriodID); }
+
     bool Init() override {
         if (!HeaderForm::Init())
             return false;

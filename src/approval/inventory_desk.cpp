@@ -65,13 +65,17 @@ private:
 
     Control& ratePage() {
         Window& w = window_;
+        const auto unlessNone = [this](std::string prompt, Binding value, const char* picture) -> Control& {
+            return field(std::move(prompt), value, picture).blankWhen([value] { return value.blank(); });
+        };
         const auto group = [&](const char* title, const std::string& suffix, int& period, record::QzXrPeriod& dates,
                                Rates& rates) -> Control& {
             return w.group(
-                title, w.form(field("Exchange Rate ID:", period),
-                              w.row(field("Dates/Type:", dates.Date1), w.output(dates.Date2), w.output(dates.XRType)),
-                              field("Standard Exchange Rate:", rates.standard, "n15.4").named("LOC:STDRATE" + suffix),
-                              field("Currency Rate:", rates.current, "n15.4").named("LOC:CURRRATE" + suffix)));
+                title,
+                w.form(unlessNone("Exchange Rate ID:", period, "n10"),
+                       w.row(field("Dates/Type:", dates.Date1), w.output(dates.Date2), w.output(dates.XRType)),
+                       unlessNone("Standard Exchange Rate:", rates.standard, "n15.4").named("LOC:STDRATE" + suffix),
+                       unlessNone("Currency Rate:", rates.current, "n15.4").named("LOC:CURRRATE" + suffix)));
         };
         return w.page("&Exchange Rate", w.row(group("Commercial", "COM", INT4.XRPeriod, QZX3, commercial_),
                                               group("Tax", "TAX", INT4.XRPeriodTax, PTAX, tax_)));

@@ -13,7 +13,7 @@ Sql lotsOf(const record::INTransDtl& line) {
 
 LineLot::LineLot(Window& window, Handler lookup)
     : Control(window, Kind::Group, "GROUPLOT"), ctx_(window.ctx),
-      afterOrderBox_(window.check("LOC:LOTIDORDER", afterOrder_, " Lot ID same with &Production Order No")),
+      afterOrderBox_(window.check("LOC:LOTIDORDER", afterOrder_, " Lot ID same with Production Order No")),
       lotId_(window.make<CodeField>(window.entry("LOC:LOTID", lot_.LotID, "s30"), "LOOKUP:LOTID", ctx_.INL2.LotID,
                                     std::move(lookup))) {
     afterOrderBox_.hide().onAccepted([this] { takeBox(); });

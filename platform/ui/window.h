@@ -94,7 +94,6 @@ public:
     /// Whether the user has changed anything.
     bool edited() const { return edited_; }
     void noteEdit() { edited_ = true; }
-    void noteSaved() { edited_ = false; }
 
     /// Shows the present state without waiting for the user: a progress text before a long call.
     void redisplay();

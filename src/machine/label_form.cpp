@@ -184,7 +184,6 @@ private:
                 return;
             throw;
         }
-        noteSaved();
         setCaption("Record Will Be Changed");
         setDefaultButton(ok);
         ok.select();
@@ -213,6 +212,8 @@ private:
         MFLB.Update();
         return true;
     }
+
+    bool HasUnsavedEntries() const override { return edited() && MFLB.Changed(); }
 
     /// A label that Apply has stored may already be on its roll, so it stays whatever becomes of the form.
     void Kill() override { MFLB.Revert(); }

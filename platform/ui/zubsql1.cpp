@@ -489,8 +489,11 @@ void Locator::search() {
 SortBar::SortBar(Window& window, ZUBSQL1& list, std::vector<SortChoice> choices)
     : Control(window, Kind::Row), choices_(std::move(choices)) {
     std::vector<Option> labels;
-    for (const SortChoice& choice : choices_)
+    for (const SortChoice& choice : choices_) {
+        if (list.columnOf(choice.field) == list.view_.sortColumn)
+            chosen_ = static_cast<int>(labels.size());
         labels.push_back({choice.label, labels.size()});
+    }
     Control& apply = window.button("SORTBUTTON", "", Icon::Refresh)
                          .tip("Click again for reverse sorting,\nwithout changing the sort by.")
                          .onAccepted([this, &list] { list.ForceHeaderClick(choices_[chosen_].field); });

@@ -99,6 +99,7 @@ public:
 
 private:
     friend class Locator;
+    friend class SortBar;
     using Direction = Pager::Direction;
 
     struct Column {

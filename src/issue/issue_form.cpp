@@ -78,7 +78,7 @@ public:
                  documentRemarksTab(*this, rights, {RemarkApp::Inventory, INT4.SiteID, INT4.Sys}, FMFADDITIONALREMARK),
                  approvalPage)
                 .named("CURRENTTAB"),
-            row(entityRow, stretch(), exception_.shownWhen(rights.granted("Qty Exception App."))), lines,
+            row(entityRow, exception_.shownWhen(rights.granted("Qty Exception App."))), lines,
             row(lineButtons.row, stretch(), otherRef.readOnly(),
                 entry(INT4.TaxInvoiceNo).prompt("Other Ref. 2 :").readOnly()),
             bottomRow());

@@ -67,8 +67,10 @@ void Pages::draw(QPainter& painter, int page) const {
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(Qt::darkGray);
-    painter.drawText(QRectF(body_.bottomLeft(), QSizeF(body_.width(), kFooterHeight)), Qt::AlignRight | Qt::AlignBottom,
-                     QString("Page %1 of %2").arg(page + 1).arg(count()));
+    const QRectF footer(body_.bottomLeft(), QSizeF(body_.width(), kFooterHeight));
+    // A loose sheet must still say which document it belongs to.
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, section->metaInformation(QTextDocument::DocumentTitle));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, QString("Page %1 of %2").arg(page + 1).arg(count()));
 }
 
 bool Pages::printOn(QPagedPaintDevice& device, int first, int last) const {

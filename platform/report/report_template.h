@@ -27,7 +27,7 @@
 //
 // The layout names parameters and columns in lower case, and each query as the list of its rows; {{#has_NAME}} holds
 // when that list is not empty. A value that is empty or NULL is false. {{> FILE}} takes in another file of the folder.
-// Values are always escaped, however many braces stand around them.
+// Values are always escaped, however many braces stand around them. The HTML's <title> stands beside each page number.
 namespace korva {
 
 /// The text of a file in the reports folder. Nothing when it cannot be read, or when the name leads out of the folder.

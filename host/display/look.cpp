@@ -66,6 +66,13 @@ public:
         return type == CT_ItemViewItem ? size + QSize(2 * kPadding, kGap) : size;
     }
 
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        // A group's title stands inside its frame, in line with what the group holds.
+        return control == CC_GroupBox && part == SC_GroupBoxLabel ? rect.translated(kMargin, 3) : rect;
+    }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         switch (hint) {

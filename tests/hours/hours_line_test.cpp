@@ -86,7 +86,7 @@ TEST_F(HoursLine, OperationAndStepMustBeThoseOfTheDocumentsOrder) {
     EXPECT_EQ(user.focus(), "HAD:OPERNO");
 
     user.key(Input::Action::Lookup);
-    user.pick("", "10");
+    user.pick("Oper. No", "10");
     user.type("HAD:SEQ", "2");
     EXPECT_EQ(user.text("HAD:MCID"), "PRN2");
 

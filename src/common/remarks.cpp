@@ -83,16 +83,15 @@ bool RemarkForm::Init() {
 
 /// The database gives the running number.
 void RemarkForm::PrimeFields() {
-    const auto prime = [this](auto& remark) {
-        remark.SiteID = GLO.SiteID;
-        remark.Sys = GLO.Sys;
-        remark.App = GLO.App;
-    };
     if (variant_.ofLine) {
-        prime(QZAD);
+        QZAD.SiteID = GLO.SiteID;
+        QZAD.Sys = GLO.Sys;
         QZAD.LineNo = GLO.LineNo;
+        QZAD.App = GLO.App;
     } else {
-        prime(QZAR);
+        QZAR.SiteID = INT4.SiteID;
+        QZAR.Sys = INT4.Sys;
+        QZAR.App = GLO.App;
     }
 }
 

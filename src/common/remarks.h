@@ -30,7 +30,8 @@ Control& documentRemarksTab(Window& window, const RightsMask& rights, RemarkOwne
 Control& lineRemarksTab(Window& window, const RightsMask& rights, RemarkOwner line, std::string numberTitle,
                         Control::Handler form);
 
-/// Adds, changes, deletes or shows one remark of the document or line that GLO.SiteID, Sys, LineNo and App name:
+/// Adds, changes, deletes or shows one remark under GLO.App: of the document in INT4, or of the line that GLO.SiteID,
+/// Sys and LineNo name.
 ///
 ///     runWindow<RemarkForm>(RemarkForm::Variant{.name = "FMFAdditionalRemarkDtl2", ...});
 class RemarkForm : public UpdateForm {

@@ -18,7 +18,7 @@ namespace {
 constexpr int kReceivedProduct = 55;
 
 constexpr int kQuantityWidth = 14;
-constexpr int kUnitWidth = 7;
+constexpr int kUnitWidth = 8;
 
 Message exclamation(std::string text, std::string caption) {
     return {std::move(text), std::move(caption), MessageIcon::Exclamation};
@@ -48,7 +48,7 @@ public:
         used_.readOnlyWhen([this] { return byLot_; }).onAccepted([this] { takeUsed(); });
         setup_.onAccepted([this] { takeSetup(); });
         unit_.enabledWhen([this] { return !byLot_ && item_.VolumeItem == 0; }).onAccepted([this] { takeQuantities(); });
-        editExtraFields.shownWhen([this] { return changing(); });
+        editExtraFields.named("BUTTON18").shownWhen([this] { return changing(); });
 
         Control& general = page(
             "&General",

@@ -255,7 +255,7 @@ TEST_F(IssueLine, ALineCanOnlyBeReadOnceItsIssueIsSettled) {
         storedLine("FILM", 10);
         db.run(settle, issue);
         openLine();
-        for (const char* control : {"OK", "INT2:QTYUSED", "INT2:UNITID", "INT2:REMARKS", "INT2:STRING1", "EXTRAFIELDS"})
+        for (const char* control : {"OK", "INT2:QTYUSED", "INT2:UNITID", "INT2:REMARKS", "INT2:STRING1", "BUTTON18"})
             EXPECT_FALSE(clerk.usable(control)) << control << " after " << settle;
         clerk.press("CANCEL");
     }
@@ -321,7 +321,7 @@ TEST_F(IssueLine, AnApprovedLineStillTakesExtraFieldsButNoRemarks) {
     clerk.press("DELETE:3");
     clerk.expect("It cannot be deleted.");
 
-    clerk.press("EXTRAFIELDS");
+    clerk.press("BUTTON18");
     clerk.type("INT2:STRING1", "R-77");
     clerk.press("OK");
     EXPECT_EQ(clerk.text("INT2:STRING1"), "R-77");
@@ -329,6 +329,19 @@ TEST_F(IssueLine, AnApprovedLineStillTakesExtraFieldsButNoRemarks) {
     EXPECT_EQ(stored("String1"), "R-77");
     EXPECT_EQ(stored("LineNo, App, Number, Remarks, Remarks2", "QZAdditionalRemarksDetail"),
               "1 IN 1 Roll's core split -1; 1 IN 2 Second -1");
+}
+
+TEST_F(IssueLine, RemarksOnTheHeaderAreKeptApartFromThoseOnLines) {
+    storedLine("FILM", 10);
+    call([] { FMATERIALISSUE(0); }, Request::Change);
+    clerk.press("INSERT:2");
+    clerk.type("QZAR:REMARKS", "Urgent");
+    clerk.press("OK");
+    clerk.press("CHANGE:2");
+    clerk.type("QZAR:REMARKS2", "3");
+    clerk.press("OK");
+    EXPECT_EQ(stored("App, Number, Remarks, Remarks2", "QZAdditionalRemarks"), "IN 1 Urgent 3");
+    EXPECT_EQ(stored("Remarks", "QZAdditionalRemarksDetail"), "");
 }
 
 } // namespace

@@ -33,12 +33,12 @@ LineQuantities::LineQuantities(Window& window)
     contain({&window.form(
         window.row(window.output(MCD.ItemID).width(17).prompt("Item ID:"),
                    window.output("LOC:ITEMDESC", item_.Description).width(40)),
-        window.row(window.output("LOC:QTYORDER", ordered_, kQuantity).prompt("Quantity Order:"), window.stretch(),
+        window.row(window.output("LOC:QTYORDER", ordered_, kQuantity).prompt("Quantity Order:"),
                    window.output("LOC:QTYCMP", completed_, "n-18.4").prompt("Qty Complete:")),
         window.row(made, unit, window.stretch(), window.output(MCD.Qty, kQuantity),
                    window.output("LOC:INVENTORYUNIT", item_.Inventory_Unit).width(5),
                    window.output(MCD.QTY2, kQuantity), window.output("LOC:UNIT2", item_.UNIT2).width(5)),
-        window.row(rejected.prompt("Quantity Re&ject:"), window.stretch(), reason.prompt("Reason of Reject :")))});
+        window.row(rejected.prompt("Quantity Re&ject:"), reason.width(25).prompt("Reason of Reject :")))});
 }
 
 void LineQuantities::readItem() {

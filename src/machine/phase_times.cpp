@@ -60,10 +60,9 @@ PhaseTimes::PhaseTimes(Window& window)
     wait.finishDateEntry.prompt("Finish Wait:");
     wait.row.shownWhen([this] { return !activity_ && !waitHidden_; });
 
-    contain({&window.row(startDate_, startTime_, window.stretch(),
-                         window.output("LOC:ENDDATE", MCD.Finish_MCH_DATE).prompt("Finish :"),
-                         window.output("LOC:ENDTIME", MCD.Finish_MCH_TIME, "t1")),
-             &setup.row, &production.row, &wait.row});
+    Control& finish = window.row(window.output("LOC:ENDDATE", MCD.Finish_MCH_DATE).bold(),
+                                 window.output("LOC:ENDTIME", MCD.Finish_MCH_TIME, "t1").bold());
+    contain({&window.row(startDate_, startTime_), &setup.row, &production.row, &wait.row, &finish.prompt("Finish :")});
 }
 
 void PhaseTimes::load() {

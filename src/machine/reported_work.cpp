@@ -45,9 +45,9 @@ ReportedWork::ReportedWork(Window& window)
         choice->enabledWhen([this] { return !fixed_; });
 
     contain({&window.row(kindField, window.stretch(), byMachineField), &orderField,
-             &window.row(operationField, window.stretch(),
+             &window.row(operationField,
                          window.output("LOC:NEXTOPERNO", operation.NextOperNo, "n5").prompt("Next Operation No:")),
-             &window.row(stepField, window.stretch(), window.output(MCD.McID).prompt("Machine :"),
+             &window.row(stepField, window.output(MCD.McID).prompt("Machine :"),
                          window.output("LOC:MCHDESC", machineName_).width(25)),
              &activityField_});
 }

@@ -69,12 +69,11 @@ public:
             .onAccepted([this] { showLabels(); });
 
         const auto withShifts = [this] { return useShift_ != 0; };
-        Control& crew = row(output("LOC:EMP1", crew_[0]).width(20).prompt("Employees:"),
-                            output("LOC:EMP2", crew_[1]).width(20), output("LOC:EMP3", crew_[2]).width(20));
-        layout(tabs(page("&General",
-                         row(form(dateAndTime(), type, machine_, shift_.shownWhen(withShifts), labor_), stretch(),
-                             column(form(number, manualRef, otherRef), stretch())),
-                         form(crew.shownWhen(withShifts))),
+        Control& crew = row(output("LOC:EMP1", crew_[0]).width(16), output("LOC:EMP2", crew_[1]).width(16),
+                            output("LOC:EMP3", crew_[2]).width(16));
+        layout(tabs(page("&General", row(form(dateAndTime(), type, machine_, shift_.shownWhen(withShifts), labor_,
+                                              crew.prompt("Employees:").shownWhen(withShifts)),
+                                         stretch(), column(form(number, manualRef, otherRef), stretch()))),
                     headerNotePage(), footerNotePage(), approvalPage),
                lines,
                row(lineButtons.row, printLabel_, stretch(),

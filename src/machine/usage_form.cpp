@@ -51,19 +51,19 @@ public:
         lockWithDocument(machine_, shift_, labor_);
 
         lines.SetView(from(MCD).join(INI26, "INI26.ItemID = MCD.ItemID"),
-                      {{"No", MCD.LineNo, 18},
-                       ListColumn("Date", MCD.Start_MCH_DATE, 45).under("Start"),
-                       ListColumn("Time", MCD.Start_MCH_TIME, 26, "t1").under("Start"),
-                       ListColumn("Date", MCD.Finish_MCH_DATE, 45).under("Finish"),
-                       ListColumn("Time", MCD.Finish_MCH_TIME, 26, "t1").under("Finish"),
+                      {{"No", MCD.LineNo, 20},
+                       ListColumn("Date", MCD.Start_MCH_DATE, 48).under("Start"),
+                       ListColumn("Time", MCD.Start_MCH_TIME, 28, "t1").under("Start"),
+                       ListColumn("Date", MCD.Finish_MCH_DATE, 48).under("Finish"),
+                       ListColumn("Time", MCD.Finish_MCH_TIME, 28, "t1").under("Finish"),
                        {"Order No", MCD.OrderNo, 62},
                        {"ItemID", MCD.ItemID, 60},
                        {"Quantity", MCD.QT, 52},
                        {"Reject", MCD.Qty_Reject, 44},
-                       {"ActivityID", MCD.ActivityID, 44},
+                       {"ActivityID", MCD.ActivityID, 46},
                        {"Description", INI26.Description, 100},
                        {"Remark", MCD.Remark, 70},
-                       {"Batch No", MCD.BatchNo, 44}});
+                       {"Batch No", MCD.BatchNo, 46}});
         printLabel_.enabledWhen(rights.granted("PrintLabel"))
             .enabledWhen([this] { return lines.HasRows() && MCD.Type == LineType::Operation; })
             .onAccepted([this] { showLabels(); });
@@ -173,12 +173,14 @@ private:
 
     /// Storing the header is what claims the key, so of two users who enter it at once only one gets it.
     void claimKey(Control& field) {
-        openLines(false);
         try {
             storeHeader();
         } catch (const SqlError& error) {
-            if (error.constraint() != kUsageKeyIndex)
+            if (error.constraint() != kUsageKeyIndex) {
+                field.putBack();
                 throw;
+            }
+            openLines(false);
             tell(warning(fmt::format(
                 "Machine Usage for Date = {} and MachineID = {} and ShiftID = {} and LaborID = {} already exists",
                 MCH.TrDate.shown(), MCH.McID, MCH.Shift, MCH.Labor)));

@@ -145,6 +145,26 @@ TEST_F(Usage, CanBeApprovedAtOnceButNotWithoutLines) {
     EXPECT_EQ(hoursOf("PO-BAGS"), 1);
 }
 
+TEST_F(Usage, ANumberTypedByHandIsKeptAndNeededForApproval) {
+    db.run("update MF_TrType set ManualNo = 1, ApprovalSetID = 'SEQ' where TrType = 'MP'");
+    startPrinting();
+    user.type("MCH:TRNO", "");
+    addLine("PO-SHORT", 10, 10);
+    user.press("OK");
+    user.press("CHANGE");
+    pressOwnRow();
+    user.expect("malformed transaction number");
+    user.type("MCH:TRNO", "BOOK-7");
+    user.press("OK");
+    EXPECT_EQ(sql.integer("select count(*) from INTransHdr where TrManualRef = 'BOOK-7'"), 2);
+
+    // The first of two approvals locks the document, but makes no hours yet.
+    user.press("APPROVE");
+    EXPECT_EQ(hoursOf("PO-SHORT"), 0);
+    user.press("DELETE");
+    user.expect("It cannot be deleted.");
+}
+
 TEST_F(Usage, AnApprovalThatOthersRestOnStays) {
     print("PO-SHORT", 10);
     user.press("APPROVE");

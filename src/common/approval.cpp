@@ -146,9 +146,7 @@ Check unapproversTurn(std::string groupText) {
 
 Check orderNotClosed(const std::string& orderNo, std::string text) {
     return [&orderNo, text = std::move(text)](const Document& document) -> Verdict {
-        if (document.ctx.sql.exists(
-                "select from MF_OrderHdr where TrNo = ? and TransCode = ? and Status >= ? and Void_ = 0", orderNo,
-                MfTransCode::ProductionOrder, OrderStatus::Closed))
+        if (orderClosed(document.ctx, orderNo))
             return Message{text, "Failed!", MessageIcon::Stop};
         return {};
     };

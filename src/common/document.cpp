@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "codes.h"
 #include "platform/beldu/beldu.h"
 
 #include <fmt/core.h>
@@ -72,6 +73,11 @@ void writeAuditLine(const Document& document, const AuditTrail& trail, std::stri
     const std::string text =
         fmt::format("Supervisor ({}) {} transaction no {}", ctx.GLO.CurrentLogin, action, document.TrNo);
     ctx.sql.call("QZInsert_QZExceptionLog", 0, text, trail.module, "Transaction", trail.documentName);
+}
+
+bool orderClosed(Context& ctx, const std::string& orderNo) {
+    return ctx.sql.exists("select from MF_OrderHdr where TransCode = ? and TrNo = ? and Status >= ? and Void_ = 0",
+                          MfTransCode::ProductionOrder, orderNo, OrderStatus::Closed);
 }
 
 int orderStatus(Context& ctx, const std::string& orderNo) {

@@ -73,5 +73,7 @@ void writeAuditLine(const Document& document, const AuditTrail& trail, std::stri
 
 /// The status of a production order; 0 when there is no such order.
 int orderStatus(Context& ctx, const std::string& orderNo);
+/// Whether a live production order of this number has been closed. A service order never counts.
+bool orderClosed(Context& ctx, const std::string& orderNo);
 
 } // namespace korva

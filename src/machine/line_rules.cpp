@@ -12,11 +12,6 @@ bool operationReported(Context& ctx, const std::string& orderNo, int operNo) {
                           LineType::Operation, orderNo, operNo);
 }
 
-bool orderClosed(Context& ctx, const std::string& orderNo) {
-    return ctx.sql.exists("select from MF_OrderHdr where TransCode = ? and TrNo = ? and Status >= ? and Void_ = 0",
-                          MfTransCode::ProductionOrder, orderNo, OrderStatus::Closed);
-}
-
 bool lineDocumentApproved(Context& ctx) {
     const auto& MCD = ctx.MCD;
     return ctx.sql.exists("select from INTransHdr where TrNo in (?, ?) and Approved = 1 "

@@ -7,7 +7,6 @@ namespace korva::machine {
 
 /// Whether any live document reports work on this operation of an order.
 bool operationReported(Context& ctx, const std::string& orderNo, int operNo);
-bool orderClosed(Context& ctx, const std::string& orderNo);
 /// Whether the receipt, issue or hours made from the line have been approved.
 bool lineDocumentApproved(Context& ctx);
 

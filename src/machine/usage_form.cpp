@@ -2,7 +2,6 @@
 #include "common/header_form.h"
 #include "korva/labels.h"
 #include "korva/machine.h"
-#include "line_rules.h"
 #include "platform/beldu/beldu.h"
 #include "platform/taspo/taspo.h"
 #include "platform/ui/code_field.h"

@@ -120,12 +120,15 @@ public:
 
     ~List() override { setModel(nullptr); }
 
-    Growth growth() const override { return {10, 10}; }
+    /// A list that was given a width keeps to it, and leaves the room to what stands beside it.
+    Growth growth() const override { return {view().width > 0 ? 0 : 10, 10}; }
     bool tall() const override { return true; }
 
     QSize sizeHint() const override {
         // A list that is all there is to its window gets more rows than one among the fields of a form.
         const int rows = window_.view().form ? 7 : 16;
+        if (view().width > 0)
+            return {qRound(view().width * 4 * pixelsPerUnit()), heightFor(rows)};
         const int columns =
             std::accumulate(widths_.begin(), widths_.end(), 0, [](int sum, auto& width) { return sum + width.pixels; });
         return {std::max(columns + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 320), heightFor(rows)};

@@ -6,6 +6,8 @@ namespace korva {
 namespace {
 
 constexpr int kDateColumn = 1;
+/// The same on every desk, so that the list stays where it is from tab to tab.
+constexpr int kListWidth = 50;
 
 /// Sets each key column of `header` in `table` equal to what `other` gives for it.
 template <class Other>
@@ -84,7 +86,7 @@ Sql Desk::keyIn(const FileManager& table) const {
     return sameKey(header_, table, [this](const ColumnInfo& column) { return header_.Field(column).get(); });
 }
 
-void Desk::arrange(Control& panel, Control& below) {
+Control& Desk::listWithButtons() {
     const std::string suffix = names_.suffix;
     const std::string nameEnd = suffix.empty() ? "" : ":" + suffix;
     Control& one = window_.button("APPROVE" + nameEnd, "Appro&ve", Icon::Tick)
@@ -95,7 +97,7 @@ void Desk::arrange(Control& panel, Control& below) {
                        .enabledWhen(bench_.rights.granted("ApproveAll" + suffix))
                        .onAccepted([this] { approveAll(); });
     Control& buttons = window_.row(one, all).enabledWhen([this] { return bench_.periodOpen && list_.HasRows(); });
-    contain({&window_.row(window_.column(list_, buttons), panel.readOnly()), &below});
+    return window_.column(list_.width(kListWidth), buttons);
 }
 
 Control& Desk::field(std::string prompt, Binding value, const char* picture) {

@@ -40,8 +40,11 @@ protected:
     /// The columns are date, number and reference, in that order: Approve All is told the sort column by its number.
     void listDocuments(Query documents, std::vector<ListColumn> columns, const std::vector<Binding>& carried);
     ZUBSQL1& listLines(FileManager& lines, std::vector<ListColumn> columns);
-    /// The panel goes beside the list, and `below` under both.
-    void arrange(Control& panel, Control& below);
+    /// The panel goes beside the list, and whatever else there is under both.
+    template <class... Below>
+    void arrange(Control& panel, Below&... below) {
+        contain({&window_.row(listWithButtons(), panel.readOnly()), &below...});
+    }
 
     // Pieces of a panel.
 
@@ -88,6 +91,7 @@ private:
     /// The condition that picks the highlighted document's rows in a table that hangs on it.
     Sql keyIn(const FileManager& table) const;
 
+    Control& listWithButtons();
     void takeHighlight();
     void approve();
     void approveAll();

@@ -28,7 +28,7 @@ public:
         : Desk(bench, {"MFR", "PR", "MF_PR_ApproveAll", "LIST:3", "LIST:7"}, w.ctx.PRH, w.ctx.MFPR) {
         listDocuments(
             withDescriptions(ctx, PRH).where("PRH.Posted = 0"),
-            {{"Date", PRH.TrDate, 45}, {"Transaction No", PRH.TrNo, 60}, {"Manual Ref.", PRH.TrManualRef, 100}},
+            {{"Date", PRH.TrDate, 45}, {"Transaction No", PRH.TrNo, 60}, {"Manual Ref.", PRH.TrManualRef, 60}},
             descriptions(ctx));
 
         Control& general = w.form(moment("Date / Time:", PRH.TrDate, PRH.TrTime),
@@ -86,14 +86,14 @@ public:
         Control& product = w.form(described("Item ID :", MFOH2.ItemID, "LOC:ITEMIDPO", INI26.Description),
                                   quantity("Qty Initial :", MFOH2.Qty_init, MFOH2.UnitID),
                                   quantity("Qty Order :", MFOH2.Qty_ordered, MFOH2.UnitID),
-                                  described("Location ID :", MFOH2.LocationID, "LOC:LOCIDPO", INL.Description));
-        Control& plan = w.form(field("Peg Production No:", MFOH2.PegProdNo), field("Routing ID :", MFOH2.RouID),
-                               field("Peg Sales Order No:", MFOH2.PegSONo),
-                               moment("Start Date / Time :", MFOH2.Start_est_DATE, MFOH2.Start_est_TIME),
-                               moment("Finish Date / Time :", MFOH2.Finish_est_DATE, MFOH2.Finish_est_TIME));
+                                  described("Location ID :", MFOH2.LocationID, "LOC:LOCIDPO", INL.Description),
+                                  field("Peg Production No:", MFOH2.PegProdNo), field("Routing ID :", MFOH2.RouID),
+                                  field("Peg Sales Order No:", MFOH2.PegSONo),
+                                  moment("Start Date / Time :", MFOH2.Start_est_DATE, MFOH2.Start_est_TIME),
+                                  moment("Finish Date / Time :", MFOH2.Finish_est_DATE, MFOH2.Finish_est_TIME));
 
-        arrange(w.tabs(w.page("&General", general), w.page("&Remarks", remarks).named("TAB:PO2")).named("SHEET7"),
-                w.row(product, plan));
+        Control& pages = w.tabs(w.page("&General", general), w.page("&Remarks", remarks).named("TAB:PO2"));
+        arrange(w.column(pages.named("SHEET7"), product));
     }
 };
 

@@ -12,6 +12,9 @@
 namespace korva {
 namespace {
 
+/// The same on every page, so that the window keeps its size.
+constexpr int kListWidth = 28;
+
 /// A first page for the ranges, then a page for each step. It only moves forward, and each step runs at most once.
 class BatchWizard : public WindowManager {
 public:
@@ -23,8 +26,8 @@ public:
         Control& next = okButton("OKBUTTON", "&Next").icon(Icon::None).onAccepted([this] { leaveFirstPage(); });
 
         pages_.push_back(&page(direction.firstTab,
-                               form(row(fromDate_, toDate_), row(fromEntity_, toEntity_.prompt("to")),
-                                    batch_.DefaultFill().prompt("New Batch ID:")),
+                               form(row(fromDate_, toDate_), range(fromEntity_, toEntity_),
+                                    batch_.DefaultFill().width(kListWidth).prompt("New Batch ID:")),
                                stretch(), row(stretch(), next)));
         for (const BatchStep& step : direction.steps)
             pages_.push_back(&pageOf(step).hide());
@@ -50,6 +53,10 @@ private:
     Sql entitiesFrom(const std::string& first) const {
         return Sql("select EntityID, Description from DBA.QZENTITY where EntityID between ? and ? order by EntityID",
                    first, GLO.Entity2);
+    }
+
+    Control& range(Control& first, Control& last) {
+        return row(first.width(kListWidth), last.prompt("to").width(kListWidth));
     }
 
     Control& pageOf(const BatchStep& step) {
@@ -81,8 +88,8 @@ private:
                        button("SKIPPOST" + name, "&Skip").shownWhen([this] { return !stepRun_; }).onAccepted([this] {
                            moveOn();
                        }));
-        return page(step.documents.title, form(row(fromType.prompt("Transaction Type:"), toType.prompt("to"))),
-                    stretch(), buttons);
+        return page(step.documents.title, form(range(fromType.prompt("Transaction Type:"), toType)), stretch(),
+                    buttons);
     }
 
     void takeFromDate() {

@@ -13,7 +13,7 @@ public:
         auto& period = make<FileDropClass>("LOC:PERIOD", period_, [] {
             return Sql("select PeriodID, Description from DBA.QZPeriod order by PeriodID");
         });
-        layout(progress_, form(period.prompt("Period:").width(25)),
+        layout(progress_, form(period.prompt("Period:").width(36)),
                row(stretch(), okButton("OK", "&OK").onAccepted([this] { allocate(); }),
                    cancelButton("CANCEL", "&Cancel")));
     }

@@ -15,6 +15,18 @@
 namespace korva::host {
 namespace {
 
+/// Hides when it is closed. Closing would destroy its window, and with it the keys typed just after the choice.
+class LastingMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        hide();
+    }
+};
+
 QLabel* plainLabel(const QString& text, const QColor& ink, int points = 0) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -43,7 +55,8 @@ MainWindow::MainWindow(SignedIn user) : user_(std::move(user)) {
 void MainWindow::fillMenuBar() {
     menuBar()->addMenu("&File")->addAction("E&xit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
     for (const Menu& menu : menus()) {
-        QMenu* choices = menuBar()->addMenu(menu.caption);
+        auto* choices = new LastingMenu(menu.caption, this);
+        menuBar()->addMenu(choices);
         for (const MenuEntry& entry : menu.entries)
             choices->addAction(entry.caption, this, [this, entry] { open(entry); });
     }

@@ -1,16 +1,12 @@
 #include "menu.h"
 
 #include "korva/approval.h"
-
 #include "korva/hours.h"
-
 #include "korva/inspection.h"
 #include "korva/issue.h"
 #include "korva/labels.h"
 #include "korva/machine.h"
-
 #include "korva/posting.h"
-
 #include "korva/receipt.h"
 
 namespace korva::host {
@@ -20,35 +16,24 @@ std::vector<Menu> menus() {
         {"&Documents",
          {
              {"Material &Issue", "Materials issued to production orders", TMATERIALISSUE},
-
              {"&Machine Usage", "What each machine made in a shift", TMACHINEUSED},
-
              {"Roll &Labels", "Labels for the rolls that were made", TPRINTLABEL},
-
              {"Product &Receipt", "Finished goods from the last operation", TPRODUCTRECEIPT},
-
              {"Receipt I&nspection", "Goods rejected on inspection", TINSPECTIONRECEIVE},
-
              {"&Hours Accounting", "Time spent on orders and activities", THoursAccounting},
          }},
         {"&Approval and Posting",
          {
              {"Pending &Approval", "Documents that wait for you", TPendingApproval},
-
              {"Batch &Posting", "Approved documents into the ledger", MF_BatchPost},
-
              {"Batch &Unposting", "Posted documents back out of it", MF_BatchUnpost},
          }},
         {"&Month End",
          {
              {"&Close Orders", "Production orders that are finished", PClosePO},
-
              {"&Reopen Orders", "Orders that were closed too soon", PReopenPO},
-
              {"Order &Actual Cost", "Recalculate it up to a cut-off", RecalculateOrderCostAct},
-
              {"Calculate &Variance", "Share it between stock and goods sold", CalcVarianceAllocation},
-
              {"Variance A&llocation", "Review and post the period's allocation", TOrderVarAllocationPrePost},
          }},
     };

@@ -124,7 +124,7 @@ private:
 
 class Check : public Pressable<Obedient<QCheckBox>> {
 public:
-    using Pressable::Pressable;
+    Check(WindowScreen& window, int index) : Pressable(window, index) { setFixedHeight(lineHeight(fontMetrics())); }
 
 private:
     void refresh() override {
@@ -199,7 +199,7 @@ public:
 
     QSize sizeHint() const override {
         const int digit = fontMetrics().horizontalAdvance('0');
-        const int least = std::max(roomFor(fontMetrics(), control().width), 12 * digit);
+        const int least = control().width > 0 ? roomFor(fontMetrics(), control().width) : 12 * digit;
         return {std::clamp(QComboBox::sizeHint().width() + digit, least, 48 * digit), lineHeight(fontMetrics())};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -110,9 +110,9 @@ private:
 
     void arrangeInLine() {
         auto* layout = renewLayout<QHBoxLayout>(*this);
-        const bool anyGrows = growth().across > 0;
+        const int keenest = growth().across;
         const Qt::Alignment level = tall() ? Qt::AlignTop : Qt::AlignVCenter;
-        bool filled = anyGrows;
+        bool filled = false;
         bool afterForm = false;
         for (const int child : memberIndices()) {
             const ControlWidget& control = window_.control(child);
@@ -122,16 +122,20 @@ private:
                 layout->addSpacing(form || afterForm ? 2 * kGap : kGap);
             if (prompt != nullptr)
                 layout->addWidget(prompt, 0, level);
-            // Forms and groups side by side share the room that nothing else wants.
-            const bool shares = !anyGrows && isContainer(control) && control.tall();
+            // Spare room goes to the keenest; forms and groups side by side share what nothing else wants. Stretch
+            // factors would do that at the cost of the others' own widths.
+            const bool takesSpare =
+                keenest > 0 ? control.growth().across == keenest : isContainer(control) && control.tall();
+            QSizePolicy policy = control.widget().sizePolicy();
+            policy.setHorizontalPolicy(takesSpare ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+            control.widget().setSizePolicy(policy);
             const bool fillsHeight = control.tall() && (isContainer(control) || control.growth().down > 0);
-            layout->addWidget(&control.widget(), shares ? 1 : control.growth().across,
-                              fillsHeight ? Qt::Alignment() : level);
-            filled = filled || shares;
+            layout->addWidget(&control.widget(), 0, fillsHeight ? Qt::Alignment() : level);
+            filled = filled || takesSpare;
             afterForm = form;
         }
         if (!filled)
-            layout->addStretch(1);
+            layout->addStretch();
     }
 };
 
@@ -203,6 +207,14 @@ public:
             pages_->addWidget(&page->widget());
         pages_->setVisible(std::ranges::any_of(members(), [](auto* page) { return isContainer(*page); }));
         refresh();
+    }
+
+    /// A list on a page at the back yields to one that is always in sight.
+    Growth growth() const override {
+        Growth growth = Container::growth();
+        if (!members().empty() && members().front()->growth().down == 0)
+            growth.down = std::min(growth.down, 1);
+        return growth;
     }
 
     void takeFocus() override { bar_->setFocus(); }

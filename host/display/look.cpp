@@ -111,6 +111,7 @@ QPalette lightPalette() {
         palette.setColor(role, kInk);
         palette.setColor(QPalette::Disabled, role, kFaintInk);
     }
+    palette.setColor(QPalette::Disabled, QPalette::Text, kFaintInk.darker(135));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, kFaintInk.lighter(120));
     palette.setColor(QPalette::Base, kPaper);
     palette.setColor(QPalette::Disabled, QPalette::Base, kReadOnly);

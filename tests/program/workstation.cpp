@@ -6,9 +6,18 @@
 #include <utility>
 
 namespace korva::test {
+namespace {
+
+/// Xvfb complains of every display number that is taken, and xdotool of a window that closes while it is looked at.
+std::vector<std::string> quietly(const char* program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"sh", "-c", R"(exec "$0" "$@" 2>/dev/null)", program});
+    return arguments;
+}
+
+} // namespace
 
 Workstation::Workstation(const std::string& conninfo, const std::string& login)
-    : screen_({"Xvfb", "-displayfd", "1", "-screen", "0", "1366x768x24", "-noreset", "-nolisten", "tcp"}) {
+    : screen_(quietly("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-noreset", "-nolisten", "tcp"})) {
     const std::string home = home_.path();
     environment_ = {"DISPLAY=:" + screen_.readLine().value(), "QT_QPA_PLATFORM=xcb", "LC_ALL=C.UTF-8"};
     for (const char* folder : {"HOME", "KORVA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
@@ -26,8 +35,8 @@ Workstation::Workstation(const std::string& conninfo, const std::string& login)
     awaitWindow(login.empty() ? "Sign in to KORVA" : "KORVA");
 }
 
-void Workstation::type(std::string_view keys) {
-    std::vector<std::string> command{"key", "--delay", "0"};
+void Workstation::type(std::string_view keys, std::chrono::milliseconds perKey) {
+    std::vector<std::string> command{"key", "--delay", std::to_string(perKey.count())};
     bool named = false;
     for (std::string piece : split(keys, "{}")) {
         if (std::exchange(named, !named))
@@ -63,9 +72,7 @@ int Workstation::awaitExit() {
 }
 
 std::string Workstation::xdotool(std::vector<std::string> arguments) {
-    // It complains of a window that closes while it is being asked its name.
-    arguments.insert(arguments.begin(), {"sh", "-c", "exec xdotool \"$@\" 2>/dev/null", "xdotool"});
-    return Process(arguments, environment_).readAll();
+    return Process(quietly("xdotool", std::move(arguments)), environment_).readAll();
 }
 
 } // namespace korva::test

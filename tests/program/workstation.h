@@ -2,6 +2,8 @@
 
 #include "process.h"
 
+#include <chrono>
+
 namespace korva::test {
 
 /// The real program on a screen of its own, 1366 by 768 with a window manager, and a keyboard that a test types on.
@@ -11,10 +13,10 @@ public:
     /// Starts the program, and waits for its sign-in window or, given a login, its menu.
     explicit Workstation(const std::string& conninfo, const std::string& login = {});
 
-    /// Types all of it in one go, without a pause or a look at the screen. Braces hold a key by its X name:
+    /// Types all of it in one go, without a look at the screen. Braces hold a key by its X name:
     ///
     ///     type("{Insert}IM{Tab}{alt+o}")
-    void type(std::string_view keys);
+    void type(std::string_view keys, std::chrono::milliseconds perKey = {});
     /// Waits until a window has the keyboard whose caption starts like this.
     void awaitWindow(const std::string& caption);
     /// Goes over to another of the open windows.

@@ -1,0 +1,53 @@
+#include "support/plant.h"
+#include "workstation.h"
+
+namespace korva::test {
+namespace {
+
+class SignIn : public Plant {
+protected:
+    /// Adds the login GUARDED, the only one of whom the test server wants a password.
+    void addGuardedLogin() {
+        db.run(R"(do $$ begin
+                      perform AddLogin('GUARDED', 'Gale Guarded');
+                      alter role "GUARDED" password 'It''s 100%';
+                      execute format('copy (values (%L), (%L)) to %L', 'local all GUARDED scram-sha-256',
+                                     'local all all trust', current_setting('hba_file'));
+                      perform pg_reload_conf();
+                  end $$)");
+        ASSERT_TRUE(eventually([&] {
+            try {
+                const Connection withoutPassword(plant.conninfo(), "GUARDED");
+                return false;
+            } catch (const ConnectionError& error) {
+                return error.needsPassword;
+            }
+        }));
+    }
+};
+
+TEST_F(SignIn, AsksForAPasswordWhereTheServerWantsOneAndRefusesAWrongOne) {
+    addGuardedLogin();
+    Workstation station(plant.conninfo());
+    station.type("guarded{Return}guess{Return}");
+    station.awaitWindow("Wrong Password");
+    station.type("{Return}It's 100%{Return}");
+    station.awaitWindow("KORVA");
+    station.type("{ctrl+q}");
+    EXPECT_EQ(station.awaitExit(), 0);
+}
+
+TEST_F(SignIn, SaysOnceThatTheServerIsUnreachableOrTheDatabaseOfAnotherVersion) {
+    db.run("create or replace function DBA.SchemaVersion() returns integer language sql return 999");
+    for (const auto& [conninfo, caption] : {std::pair<std::string, std::string>{"host=/nowhere", "No Connection"},
+                                            {plant.conninfo(), "Wrong Database"}}) {
+        Workstation station(conninfo);
+        station.type("clerk{Return}");
+        station.awaitWindow(caption);
+        station.type("{Return}{Escape}");
+        EXPECT_EQ(station.awaitExit(), 0) << caption;
+    }
+}
+
+} // namespace
+} // namespace korva::test

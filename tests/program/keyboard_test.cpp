@@ -17,9 +17,10 @@ protected:
         return "{Tab}{Tab}PO-BAGS{Tab}" + reference + "{Tab}{F4}{Down}{Return}";
     }
 
+    /// The last key answers the warning that the order has made nothing yet to need the material.
     static std::string line(const std::string& item, const std::string& quantity, const std::string& remark) {
-        return fmt::format("{{alt+i}}10{{Tab}}{{alt+t}}{}{{Tab}}{{alt+u}}{}{{alt+r}}{}{{Return}}", item, quantity,
-                           remark);
+        return fmt::format("{{alt+i}}10{{Tab}}{{alt+t}}{}{{Tab}}{{alt+u}}{}{{alt+r}}{}{{Return}}{{Return}}", item,
+                           quantity, remark);
     }
 
     /// Shift and lines of the completed issue with this reference, once there is one.
@@ -76,7 +77,7 @@ TEST_F(Keyboard, OneChainWorksOnWhileAnotherWaitsAndQuittingAsksAboutTheOpenForm
     station.awaitWindow("Record Will Be Added");
     station.switchTo("KORVA");
     station.switchTo("Record Will Be Added");
-    station.type("st{Return}{Return}");
+    station.type("st{Return}{Return}{Return}");
     EXPECT_EQ(awaitIssue("FIRST"), "2 FILM 1 first");
     station.awaitWindow("Issue Material");
 

@@ -153,6 +153,11 @@ inline Message warning(std::string text) {
     return {std::move(text), "Warning", MessageIcon::Stop};
 }
 
+/// A refusal of something that the user can put right on the spot.
+inline Message exclamation(std::string text, std::string caption = "Warning") {
+    return {std::move(text), std::move(caption), MessageIcon::Exclamation};
+}
+
 /// A report, ready for paper.
 struct Printout {
     std::string title;

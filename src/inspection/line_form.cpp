@@ -16,10 +16,6 @@
 namespace korva {
 namespace {
 
-Message exclamation(std::string text, std::string caption = "Warning") {
-    return {std::move(text), std::move(caption), MessageIcon::Exclamation};
-}
-
 /// What was rejected of one receipt line. The line keeps the production order in ROTNo, the receipt's number in OrderNo
 /// and the receipt's line in OrderLineNo.
 class InspectionLineForm : public GoodsLineForm {
@@ -51,9 +47,9 @@ public:
                                output("MFOH2:UNITID", orderUnit_).width(kUnitWidth)),
                            row(location_.prompt("&Location ID:"),
                                label("( Allow Minus )").named("ALLOWMINUS").shownWhen([this] { return allowMinus_; })),
-                           quantityRow(), secondQuantityRow()),
-                      lots.shownWhen([this] { return byLot_; }),
-                      form(reason, entry(INT2.Remarks).width(50).prompt("&Remarks:"))),
+                           quantityRow(), secondQuantityRow(), reason,
+                           entry(INT2.Remarks).width(50).prompt("&Remarks:")),
+                      lots.shownWhen([this] { return byLot_; })),
                  volumePage(), extraFieldsPage),
             buttonRow());
     }
@@ -101,6 +97,8 @@ private:
 
     void takeReceipt() {
         const int pickedLine = std::exchange(pickedLine_, 0);
+        if (pickedLine == 0 && !receipt_.entry.changed())
+            return;
         if (sql.exists("select from INTransLot where ?", lineKey())) {
             tell(warning("It cannot be changed"));
             return receipt_.entry.putBack();

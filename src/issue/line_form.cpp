@@ -20,10 +20,6 @@ constexpr int kReceivedProduct = 55;
 constexpr int kQuantityWidth = 14;
 constexpr int kUnitWidth = 8;
 
-Message exclamation(std::string text, std::string caption) {
-    return {std::move(text), std::move(caption), MessageIcon::Exclamation};
-}
-
 /// One line of a material issue. It is stored as it is edited, so that its lots and remarks can refer to it and the
 /// stock and plan figures beside it are the database's own.
 class IssueLineForm : public InventoryLineForm {

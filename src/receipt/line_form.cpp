@@ -2,6 +2,7 @@
 
 #include "common/codes.h"
 #include "common/goods_line_form.h"
+#include "common/line_quantity.h"
 #include "line_lot.h"
 #include "order_progress.h"
 #include "platform/ui/zubsql1.h"
@@ -14,10 +15,6 @@ namespace korva {
 namespace {
 
 constexpr int kLocationsOfAnyType = 3;
-
-Message exclamation(std::string text, std::string caption = "Warning!") {
-    return {std::move(text), std::move(caption), MessageIcon::Exclamation};
-}
 
 /// What one machine step of an order's last operation has produced. The line keeps the step's sequence in InvDiscAmt,
 /// its machine in OrderNo, the operation's key in Numeric1 and the rejects in QTY_INV.
@@ -110,7 +107,7 @@ private:
     /// Opens a lookup that would change the line, unless the receipt has been approved.
     Control::Handler whileOpen(Control::Handler lookup) {
         return [this, lookup = std::move(lookup)] {
-            if (!refusedAsApproved(exclamation("It cannot be changed.", "Warning")))
+            if (!refusedAsApproved(exclamation("It cannot be changed.")))
                 lookup();
         };
     }
@@ -165,7 +162,9 @@ private:
         lotLine_ = receivedByLot();
         if (hadLots || lotLine_)
             forbidCancel();
-        deriveQuantities();
+        // The second quantity may have been weighed and typed, so it is left alone.
+        INT2.Qty = inventoryQuantity(ctx, item, INT2, INT2.QT);
+        INT2.NetAmt = INT2.GrossAmt = INT2.UnitPrice * (byVolume() ? INT2.Qty : INT2.QT);
 
         if (!INT2.ItemID.empty() && !INI27.Find(INT2.ItemID, INT2.LocationID, INT2.PeriodID))
             tell({fmt::format(
@@ -181,9 +180,9 @@ private:
             return false;
         if (INT2.QT < 0) {
             INT2.Qty = 0;
-            refuseAndClear(quantity, exclamation("Quantity result can't have minus value"));
+            refuseAndClear(quantity, exclamation("Quantity result can't have minus value", "Warning!"));
         } else if (INT2.QTY2 < 0) {
-            refuseAndClear(secondQuantity, exclamation("Secondary quantity can't have minus valus"));
+            refuseAndClear(secondQuantity, exclamation("Secondary quantity can't have minus valus", "Warning!"));
         } else if (INT2.OrderLineNo == 0) {
             operation_.entry.select();
         } else if (sequence() == 0) {
@@ -200,7 +199,7 @@ private:
         if (!TakeOk())
             return false;
         if (INT2.LocationID.empty())
-            return refuse(location_.entry, exclamation("Location not completed!"));
+            return refuse(location_.entry, exclamation("Location not completed!", "Warning!"));
         return INT2.QT != 0 || refuse(quantity, exclamation("Qty cannot be emptied.", "Error"));
     }
 

@@ -11,10 +11,6 @@ Message notice(std::string text) {
     return {std::move(text), "Production Receipt", MessageIcon::Information};
 }
 
-Message overload(std::string text) {
-    return {std::move(text), "Warning!", MessageIcon::Exclamation};
-}
-
 std::optional<record::MF_OrderDtl> operationBefore(Context& ctx, int operationKey) {
     return ctx.MFOD3.FindWhere("Sys2 = (select p.Sys2 from MF_OrderDtl o join MF_OrderDtl p using (SiteID, Sys) "
                                "where o.Sys2 = ? and p.OperNo < o.OperNo order by p.OperNo desc limit 1)",
@@ -64,11 +60,11 @@ Decimal proposedQuantity(const StepProgress& progress) {
 std::optional<Message> whyOverload(const StepProgress& progress, Decimal quantity, Decimal alreadyReceived,
                                    bool allowOverQty) {
     if (!allowOverQty && progress.remaining() + alreadyReceived < quantity)
-        return overload("Quantity Overload!");
+        return exclamation("Quantity Overload!", "Warning!");
     if (progress.previousStep && progress.previousStep->Qty_completed < quantity)
-        return overload("Quantity Overload !");
+        return exclamation("Quantity Overload !", "Warning!");
     if (progress.previousOperation && progress.previousOperation->Qty_completed < quantity)
-        return overload("Quantity Overload!");
+        return exclamation("Quantity Overload!", "Warning!");
     return std::nullopt;
 }
 

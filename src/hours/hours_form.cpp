@@ -57,9 +57,10 @@ public:
             .ResetSortColumn(HAD.OperNo)
             .SaveBrowseFormat("SQL6");
 
-        layout(tabs(page("I&D", row(form(dateAndTime(), type, number, order_.prompt("Production Order No:"),
-                                         labor.prompt("Labor ID:"), shift.prompt("Shift:")),
-                                    form(project_.prompt("Project ID:"), manualRef, otherRef))),
+        layout(tabs(page("&ID",
+                         row(form(dateAndTime(), type, number, order_.prompt("Production Order No:"),
+                                  labor.prompt("Labor ID:"), shift.prompt("Shift:"), project_.prompt("Project ID:")),
+                             form(manualRef, otherRef))),
                     headerNotePage(), footerNotePage(), approvalPage)
                    .named("CURRENTTAB"),
                lines, row(lineButtons.row, stretch()), bottomRow());

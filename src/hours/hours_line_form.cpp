@@ -27,26 +27,24 @@ public:
         ok.enabledWhen(unlocked);
 
         // What the time was spent on is fixed once the line is stored.
-        Control& spentOn = form(
-            radios("LOC:TYPE", HAD.LineType, {{"Operation", LineType::Operation}, {"Activity", LineType::Activity}})
-                .prompt("Type:"),
-            operation_.prompt("Operation No:"), step_.prompt("Sequence No :").shownWhen(onMachine),
-            activity_.prompt("Activity ID:").shownWhen(std::not_fn(onMachine)),
-            row(output(HAD.McID), output("LOC:MACHINEDESC", machineName_, "s50").width(25))
-                .prompt("Machine ID :")
-                .shownWhen(onMachine));
-        Control& startTime = entry(HAD.Start_HA_TIME, "t1").onAccepted([this] { followMinutes(); }).validWhen([this] {
-            return !HAD.Start_HA_TIME.empty();
-        });
-        Control& times =
-            form(row(entry(HAD.Start_HA_DATE).prompt("Start Date:").required(), startTime),
-                 minutes("LOC:SETUP", setup_, "Setup Time :"), minutes("LOC:PROD", production_, "Production Time :"),
-                 minutes("LOC:WAITTIME", wait_, "Wait Time :"),
-                 row(entry(HAD.Finish_HA_DATE).prompt("Finish Date:"), entry(HAD.Finish_HA_TIME, "t1")).readOnly(),
-                 entry(HAD.Remark).prompt("Remarks:"));
+        Control& type =
+            radios("LOC:TYPE", HAD.LineType, {{"Operation", LineType::Operation}, {"Activity", LineType::Activity}});
+        for (Control* spentOn : std::initializer_list<Control*>{&type, &operation_, &step_, &activity_})
+            spentOn->enable(inserting());
+        Control& machine = row(output(HAD.McID), output("LOC:MACHINEDESC", machineName_, "s50").width(25));
+        Control& startTime = entry(HAD.Start_HA_TIME, "t1").onAccepted([this] { followMinutes(); });
+        startTime.validWhen([this] { return !HAD.Start_HA_TIME.empty(); });
 
-        layout(tabs(page("General", form(spentOn.enable(inserting()), times.enabledWhen(unlocked)))),
-               row(stretch(), ok, cancel));
+        Control& fields = form(
+            type.prompt("Type:"), operation_.prompt("Operation No:"),
+            step_.prompt("Sequence No :").shownWhen(onMachine), machine.prompt("Machine ID :").shownWhen(onMachine),
+            activity_.prompt("Activity ID:").shownWhen(std::not_fn(onMachine)),
+            row(entry(HAD.Start_HA_DATE).prompt("Start Date:").required(), startTime),
+            minutes("LOC:SETUP", setup_, "Setup Time :"), minutes("LOC:PROD", production_, "Production Time :"),
+            minutes("LOC:WAITTIME", wait_, "Wait Time :"),
+            row(entry(HAD.Finish_HA_DATE).prompt("Finish Date:"), entry(HAD.Finish_HA_TIME, "t1")).readOnly(),
+            entry(HAD.Remark).prompt("Remarks:"));
+        layout(tabs(page("General", fields.enabledWhen(unlocked), stretch())), row(stretch(), ok, cancel));
     }
 
 private:

@@ -48,17 +48,18 @@ public:
                                  entry("LOC:NOSW", end_.NOSW, "s5"), entry("LOC:NOCOA", end_.NOCOA, "s5"),
                                  entry("LOC:NOSLT", end_.NoSlt, "s5"), entry("LOC:NOBAG", end_.NOBAG, "s5"));
 
-        Control& fields = form(entry(MFLB.OrderNo).prompt("Order No:").enabledWhen(isNew),
-                               entry(MFLB.RequestNo).prompt("Request No:").enabledWhen(isNew),
-                               process_.prompt("Process:").enabledWhen(isNew),
-                               row(source_.prompt("No Roll Asal:").enabledWhen(isNew),
-                                   check("LOC:FILTERORDER", Glo.FilterOrder, "Filter by Order No").enabledWhen(isNew)),
-                               rows.shownWhen(slittingRun).enabledWhen(isNew),
-                               cuts.shownWhen(slittingRun).enabledWhen(isNew), ownNumber_.enabledWhen(isNew),
-                               endNumber.prompt("Roll Jadi (Akhir):").shownWhen(slittingRun).enabledWhen(isNew),
-                               row(quantity_.prompt("Qty Result:"), entry(MFLB.UnitID).prompt("UnitID:")),
-                               entry(MFLB.NOLA1).prompt("No. LA1:"), entry(MFLB.NOLA2).prompt("No. LA2:"),
-                               entry(MFLB.NOLA3).prompt("No. LA3:"));
+        Control& fields =
+            form(entry(MFLB.OrderNo).prompt("Order No:").enabledWhen(isNew),
+                 entry(MFLB.RequestNo).prompt("Request No:").enabledWhen(isNew),
+                 process_.prompt("Process:").enabledWhen(isNew),
+                 row(source_.prompt("No Roll Asal:").enabledWhen(isNew),
+                     check("LOC:FILTERORDER", Glo.FilterOrder, "Filter by Order No").enabledWhen(isNew)),
+                 rows.shownWhen(slittingRun).enabledWhen(isNew), cuts.shownWhen(slittingRun).enabledWhen(isNew),
+                 ownNumber_.enabledWhen(isNew),
+                 endNumber.prompt("Roll Jadi (Akhir):").readOnly().shownWhen(slittingRun).enabledWhen(isNew),
+                 row(quantity_.prompt("Qty Result:"), entry(MFLB.UnitID).prompt("UnitID:")),
+                 entry(MFLB.NOLA1).prompt("No. LA1:"), entry(MFLB.NOLA2).prompt("No. LA2:"),
+                 entry(MFLB.NOLA3).prompt("No. LA3:"));
         lastCutGroup_.contain({&output("LOC:POTONGANTERAKHIR", lastCut_, "n5")}).hide();
 
         layout(tabs(page("&General", fields.enabledWhen(ofLine), row(lastCutGroup_, stretch())),

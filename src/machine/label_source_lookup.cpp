@@ -9,11 +9,14 @@ void SELECTNOROLLJADI(const std::string& pegNo, int operNo) {
         auto& vMFLB = ctx.vMFLB;
         auto& MFOH2 = ctx.MFOH2;
         auto& MFOD3 = ctx.MFOD3;
-        const Sql ofThisRequest("? = 0 and vMFLB.RequestNo = ?", ctx.Glo.FilterOrder, ctx.MFLB.RequestNo);
-        // A roll comes from the operation before this one, or off the end of an order that feeds this one.
-        const Sql feedingThisOperation("? = 1 and (vMFLB.OrderNo = ? and MFOD3.NextOperNo = ? "
-                                       "or MFOH2.PegProdNo = ? and MFOD3.NextOperNo = ?)",
-                                       ctx.Glo.FilterOrder, ctx.MFLB.OrderNo, operNo, pegNo, kLastOperation);
+        const std::string& order = ctx.MFLB.OrderNo;
+        // A roll comes from the operation before this one, or off the end of an order that feeds this one. Naming
+        // those orders first spares the database a walk through all labels.
+        const Sql feedingThisOperation(
+            "vMFLB.OrderNo = any (array(select TrNo from DBA.MF_OrderHdr where TrNo = ? or PegProdNo = ?)) and "
+            "(vMFLB.OrderNo = ? and MFOD3.NextOperNo = ? or MFOH2.PegProdNo = ? and MFOD3.NextOperNo = ?)",
+            order, pegNo, order, operNo, pegNo, kLastOperation);
+        const Sql ofThisRequest("vMFLB.RequestNo = ?", ctx.MFLB.RequestNo);
         return Lookup{.name = "SelectNoRollJadi",
                       .caption = "Select No Roll",
                       .rows = from(vMFLB)
@@ -21,7 +24,7 @@ void SELECTNOROLLJADI(const std::string& pegNo, int operNo) {
                                   .joinMany(MFOD3, "MFOD3.SiteID = MFOH2.SiteID and MFOD3.Sys = MFOH2.Sys")
                                   .where("vMFLB.Process <= ?", ctx.Glo.Process)
                                   .where("vMFLB.NoRollJadi <> '' and vMFLB.NoPrt <> '' and vMFLB.QtyResult <> 0")
-                                  .where("(?) or (?)", ofThisRequest, feedingThisOperation),
+                                  .where(ctx.Glo.FilterOrder == 1 ? feedingThisOperation : ofThisRequest),
                       .columns = {{"NoRollJadi", vMFLB.NoRollJadi, 96},
                                   {"OrderNo", vMFLB.OrderNo, 65},
                                   {"OperNo", MFOD3.OperNo, 31},

@@ -8,7 +8,8 @@ create extension plpgsql_check with schema public;
 select distinct format('%s, line %s: %s: %s', p.proname, f.lineno, f.level, f.message)
 from pg_proc p
 left join pg_trigger t on t.tgfoid = p.oid
-cross join plpgsql_check_function_tb(p.oid, coalesce(t.tgrelid, 0), fatal_errors => false) f
+cross join plpgsql_check_function_tb(p.oid, coalesce(t.tgrelid, 0), fatal_errors => false,
+                                     oldtable => t.tgoldtable, newtable => t.tgnewtable) f
 where p.pronamespace = 'DBA'::regnamespace and p.prolang = (select oid from pg_language where lanname = 'plpgsql')
   and f.message not like 'unused parameter "$%';
 

@@ -94,10 +94,35 @@ end
 $$;
 
 -- LockDocument for a caller who already holds one of the document's rows. Whoever holds the header may be waiting for
--- that row, so this caller gives way, as for any record in use, before the server would call it a deadlock.
+-- that very row, so this caller stays out of the queue: it tries again and again for five seconds, but gives way early
+-- when it keeps somebody else waiting. Either way it fails as for any record in use, and never deadlocks.
 create function DBA.LockParent(p_Kind text, p_SiteID text, p_Sys integer) returns DBA.AnyDocument
-language sql set lock_timeout = '800ms'
-return DBA.LockDocument(p_Kind, p_SiteID, p_Sys);
+language plpgsql as $$
+declare
+    v_Since constant timestamptz := clock_timestamp();
+    v_Locked integer;
+    v_InTheWay boolean;
+    v_Document AnyDocument;
+begin
+    loop
+        execute format('select 1 from %s where %s for no key update skip locked',
+                       HeaderTable(p_Kind), KeyCondition(p_Kind))
+            into v_Locked using p_SiteID, p_Sys;
+        v_Document := DocumentOf(p_Kind, p_SiteID, p_Sys);
+        if v_Document.Kind is null then
+            perform Refuse('NoSuchDocument');
+        end if;
+        exit when v_Locked = 1;
+
+        v_InTheWay := exists (select from pg_locks where not granted and pg_backend_pid() = any (pg_blocking_pids(pid)));
+        if clock_timestamp() - v_Since > (case when v_InTheWay then interval '100 ms' else interval '5 s' end) then
+            raise lock_not_available using message = format('Another user is working on document %s.', v_Document.TrNo);
+        end if;
+        perform pg_sleep(0.01);
+    end loop;
+    return v_Document;
+end
+$$;
 
 -- Whether a row is being deleted because its whole document is, which has then settled everything for it.
 create function DBA.GoesWithDocument(p_Operation text, p_Kind text, p_SiteID text, p_Sys integer) returns boolean

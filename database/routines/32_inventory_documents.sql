@@ -52,7 +52,10 @@ declare
     v_Document AnyDocument;
     v_Header INTransHdr;
 begin
-    if GoesWithDocument(tg_op, 'IN', v_Line.SiteID, v_Line.Sys) then
+    -- Only the routines can write a cost, and they have locked what they re-price.
+    if (old.COGSUnit, old.COGSUnit2) <> (new.COGSUnit, new.COGSUnit2) and SameEffect(old, new) then
+        return new;
+    elsif GoesWithDocument(tg_op, 'IN', v_Line.SiteID, v_Line.Sys) then
         return old;
     end if;
     v_Document := LockParent('IN', v_Line.SiteID, v_Line.Sys);
@@ -85,39 +88,57 @@ $$;
 create trigger Prepare before insert or update or delete on DBA.INTransDtl
     for each row execute function DBA.PrepareInventoryLine();
 
--- After a line is written: stock, the order's progress, the line's lots and the header's totals follow.
+-- After a line is written: stock, the order's progress and the line's lots follow.
 create function DBA.ApplyInventoryLine() returns trigger
 language plpgsql security definer set search_path from current as $$
 declare
     v_Line constant INTransDtl := coalesce(new, old);
-    v_Value constant numeric := coalesce(LineValue(new), 0) - coalesce(LineValue(old), 0);
-    v_QT constant numeric := coalesce(new.QT, 0) - coalesce(old.QT, 0);
     v_Header INTransHdr;
 begin
+    if SameEffect(old, new) then
+        return null;
+    end if;
     select * into v_Header from INTransHdr where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
     if not found then
         return null;
     end if;
 
-    if not SameEffect(old, new) then
-        perform MoveStock(LineMoves(old, -1) || LineMoves(new, 1));
-        perform CountInventoryLine(v_Header, old, -1);
-        perform CountInventoryLine(v_Header, new, 1);
-        update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
-        where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)
-          and (TransCode, LocationID, LocationID2) is distinct from (new.TransCode, new.LocationID, new.LocationID2);
-        -- An approver's consent was to the quantities as they stood.
-        delete from MF_QtyException where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
-    end if;
-    if v_Value <> 0 or v_QT <> 0 then
-        update INTransHdr set NetAmt = NetAmt + v_Value, ControlTotal = ControlTotal + v_QT
-        where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
-    end if;
+    perform MoveStock(LineMoves(old, -1) || LineMoves(new, 1));
+    perform CountInventoryLine(v_Header, old, -1);
+    perform CountInventoryLine(v_Header, new, 1);
+    update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
+    where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)
+      and (TransCode, LocationID, LocationID2) is distinct from (new.TransCode, new.LocationID, new.LocationID2);
+    -- An approver's consent was to the quantities as they stood.
+    delete from MF_QtyException where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);
     return null;
 end
 $$;
 create trigger Apply after insert or update or delete on DBA.INTransDtl
     for each row execute function DBA.ApplyInventoryLine();
+
+-- The header's totals follow its lines, once for each statement, since a recalculation re-prices lines by the thousand.
+create function DBA.TotalLines() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Document DocumentKey;
+begin
+    for v_Document in select distinct SiteID, Sys from Written loop
+        update INTransHdr h set NetAmt = t.Amount, ControlTotal = t.QT
+        from (select coalesce(sum(LineValue(d)), 0) Amount, coalesce(sum(QT), 0) QT
+              from INTransDtl d where (SiteID, Sys) = (v_Document.SiteID, v_Document.Sys)) t
+        where (h.SiteID, h.Sys) = (v_Document.SiteID, v_Document.Sys)
+          and (h.NetAmt, h.ControlTotal) <> (t.Amount, t.QT);
+    end loop;
+    return null;
+end
+$$;
+create trigger TotalInserted after insert on DBA.INTransDtl referencing new table as Written
+    for each statement execute function DBA.TotalLines();
+create trigger TotalUpdated after update on DBA.INTransDtl referencing new table as Written
+    for each statement execute function DBA.TotalLines();
+create trigger TotalDeleted after delete on DBA.INTransDtl referencing old table as Written
+    for each statement execute function DBA.TotalLines();
 
 create trigger FixKind before update of TransCode, Mf, MfRet, Pos_, PeriodID, OrderNo on DBA.INTransHdr for each row
     when ((old.TransCode, old.Mf, old.MfRet = 1, old.Pos_, old.PeriodID, old.OrderNo)

@@ -26,7 +26,10 @@ declare
     v_Document AnyDocument;
     v_Header MF_HATransHdr;
 begin
-    if GoesWithDocument(tg_op, 'MFH', v_Line.SiteID, v_Line.Sys) then
+    -- Only the routines can write a cost, and they have locked what they re-price.
+    if old.Cost <> new.Cost then
+        return new;
+    elsif GoesWithDocument(tg_op, 'MFH', v_Line.SiteID, v_Line.Sys) then
         return old;
     end if;
     v_Document := LockParent('MFH', v_Line.SiteID, v_Line.Sys);

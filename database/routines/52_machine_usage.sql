@@ -31,7 +31,8 @@ $$;
 create function DBA.LockMachineWork(p_Documents DBA.DocumentKey[], p_LineNo integer) returns void
 language plpgsql as $$
 begin
-    perform LockDocument('MFM', SiteID, Sys) from (select * from unnest(p_Documents) order by SiteID, Sys) k;
+    perform from unnest(p_Documents) k join MF_MCHTransHdr h using (SiteID, Sys)
+    order by SiteID, Sys for no key update of h;
     perform LockMadeDocuments(p_Documents, p_LineNo);
     perform LockOrders(array(select OrderNo from MachineLines(p_Documents, p_LineNo)));
     perform LockStock(array(

@@ -216,6 +216,9 @@ declare
 begin
     perform LockMachineWork(v_Key, null);
     select * into v_Usage from MF_MCHTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys);
+    if not found then
+        perform Refuse('NoSuchDocument');
+    end if;
     v_Note := replace(v_Usage.FooterNote, c_Remark, '');
 
     if v_Usage.Approved = 0 then

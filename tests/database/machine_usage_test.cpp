@@ -1,0 +1,178 @@
+#include "books.h"
+
+namespace korva::test {
+namespace {
+
+class MachineUsage : public Books {
+protected:
+    /// Stores a change to the first line and completes it, as the line form does.
+    std::string change(const std::string& usage, const char* assignments) {
+        const int key = sys(usage);
+        Transaction together(as("FOREMAN"));
+        std::string refused =
+            refusal(as("FOREMAN"), Sql("update MF_MCHTransDtl set ? where Sys = ?", Sql(assignments), key));
+        if (refused.empty())
+            refused = refusal(as("FOREMAN"), on("MF_MCHinsertIN", usage, 1, "FOREMAN", "MAIN", 0));
+        if (refused.empty())
+            together.commit();
+        return refused;
+    }
+    std::string ofLine(const char* columns, const std::string& usage) {
+        return show("select ? from MF_MCHTransDtl where Sys = ?", Sql(columns), sys(usage));
+    }
+    std::string note(const std::string& usage) {
+        return show("select FooterNote from MF_MCHTransHdr where TrNo = ?", usage);
+    }
+    /// The order's status and what it has completed and rejected; then what each operation has completed.
+    std::string progress(const char* order) {
+        return show("select Status, Qty_completed, Qty_Rejected from MF_OrderHdr where TrNo = ?", order) + " / " +
+               show("select Qty_completed from Operation where OrderNo = ? order by OperNo", order);
+    }
+};
+
+TEST_F(MachineUsage, TheLastOperationsReceiptFollowsItsLine) {
+    EXPECT_EQ(ofLine("TrNoRcp", produce("PRN1", "PO-POUCH", 10, 600)), "-");
+    const std::string usage = produce("BAG1", "PO-POUCH", 20, 500, 8);
+    const std::string receipt = enter("ReceiptOf", usage);
+    EXPECT_EQ(progress("PO-POUCH"), "4 500 8 / 600, 500");
+    db.run("update INTransLot set Expired = '2099-01-31' where Sys = ?", sys(receipt));
+
+    EXPECT_EQ(change(usage, "QT = 3, UnitID = 'BOX', Qty_Reject = 0.5"), "");
+    EXPECT_EQ(progress("PO-POUCH"), "4 300 50 / 600, 300");
+    EXPECT_EQ(lots("POUCH"), "FLOOR PO-LOTS 400, FLOOR PO-POUCH 300");
+    EXPECT_EQ(show("select Expired, OrderNo from INLOT where LotID = 'PO-POUCH' and PeriodID = 2"),
+              "2099-01-31 PO-POUCH");
+    db.run(on("MF_MCHChangeTrno", usage, "NIGHT-1"));
+    EXPECT_EQ(show("select TrManualRef, ControlTotal, NetAmt from INTransHdr where TrNo = ?", receipt),
+              "NIGHT-1 3 240");
+
+    enter("Mark", receipt, "MANAGER");
+    EXPECT_EQ(change("NIGHT-1", "Remark = 'Ran well'"), "");
+    EXPECT_EQ(change("NIGHT-1", "QT = 4"), "HasApproval");
+    EXPECT_EQ(change("NIGHT-1", "QT = 0"), "");
+    EXPECT_EQ(sys(receipt), 0);
+    EXPECT_EQ(progress("PO-POUCH"), "3 0 50 / 600, 0");
+}
+
+TEST_F(MachineUsage, BackflushTakesItsShareByEarliestExpiryAsFarAsStockGoes) {
+    const std::string usage = produce("PRN1", "PO-POUCH", 10, 100);
+    const std::string backflush = ofLine("TrnoIssue", usage);
+    const struct {
+        const char *change, *film, *glue;
+    } cases[] = {
+        {"QT = 480, Qty_Reject = 20", "4975", "FLOOR G-LATE 50, FLOOR G-SOON 1"},
+        {"QT = 980", "4950", "FLOOR G-LATE 46"},
+        {"QT = 100, UnitID = 'BOX', Qty_Reject = 0", "4500", ""},
+        {"QT = 1", "4995", "FLOOR G-LATE 50, FLOOR G-SOON 5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.change);
+        EXPECT_EQ(change(usage, each.change), "");
+        EXPECT_EQ(stock("FILM"), each.film);
+        EXPECT_EQ(lots("GLUE"), each.glue);
+        EXPECT_EQ(ofLine("TrnoIssue", usage), backflush);
+    }
+    EXPECT_EQ(change(usage, "Backflush = 0"), "");
+    EXPECT_EQ(ofLine("TrnoIssue", usage) + " " + stock("FILM"), "- 5000");
+}
+
+TEST_F(MachineUsage, ApprovalTopsUpRemarksAndMakesHoursAndWithdrawalUndoesTheLastTwo) {
+    const std::string usage = produce("PRN1", "PO-SHORT", 10, 300);
+    db.run("update MF_MCHTransHdr set FooterNote = 'Used 2 * 15 *kg' where TrNo = ?", usage);
+    const auto issued = [&] { return show("select Qty_act from PlannedMaterial where OrderNo = 'PO-SHORT'"); };
+    EXPECT_EQ(issued(), "10");
+
+    enter("Line", enter("Document", "GI"), "FOIL", 5);
+    enter("Mark", enter("Mark", usage, "FOREMAN"), "MANAGER");
+    EXPECT_EQ(issued(), "15");
+    EXPECT_EQ(note(usage), "Used 2 * 15 *kg *BACKFLUSH ISSUE MATERIAL NOT COMPLETED");
+    EXPECT_EQ(show("select Cost from MF_HATransDtl where OrderNo = 'PO-SHORT'"), "42");
+    EXPECT_EQ(change(usage, "QT = 1"), "HasApproval");
+
+    enter("Mark", enter("Mark", usage, "FOREMAN", 0), "MANAGER", 0);
+    EXPECT_EQ(note(usage), "Used 2 * 15 *kg");
+    EXPECT_EQ(ofLine("trnoHrAC", usage), "-");
+
+    enter("Line", enter("Document", "GI"), "FOIL", 100);
+    enter("Mark", usage, "FOREMAN");
+    EXPECT_EQ(issued(), "30");
+    EXPECT_EQ(note(usage), "Used 2 * 15 *kg");
+
+    enter("Mark", ofLine("trnoHrAC", usage), "MANAGER");
+    EXPECT_EQ(show(on("MF_MCHCheckUnapprove", usage)), "1");
+    EXPECT_EQ(refusal(Sql("select pg_temp.Mark(?, 'FOREMAN', 0)", usage)), "HasApproval");
+}
+
+TEST_F(MachineUsage, RemovingItRemovesWhatWasMadeUnlessSomethingBuildsOnThat) {
+    for (const char* removal : {"select MF_MCHVoid('MAIN', ?, 'FOREMAN')", "delete from MF_MCHTransHdr where Sys = ?",
+                                "delete from MF_MCHTransDtl where Sys = ?"}) {
+        SCOPED_TRACE(removal);
+        const std::string usage = produce("PRN1", "PO-SHORT", 10, 60, 5);
+        const std::string receipt = enter("ReceiptOf", usage);
+        const Sql remove(removal, sys(usage));
+        EXPECT_EQ(refusal(on("IN_Void", receipt, "CLERK")), "MadeByMachineUsage");
+
+        enter("Mark", receipt, "MANAGER");
+        EXPECT_EQ(refusal(as("FOREMAN"), remove), "HasApproval");
+        enter("Mark", receipt, "MANAGER", 0);
+        const std::string inspection = enter("Inspect", receipt, 1);
+        EXPECT_EQ(refusal(as("FOREMAN"), remove), "Inspected");
+        db.run(on("IN_Void", inspection, "CLERK"));
+
+        EXPECT_EQ(refusal(as("FOREMAN"), remove), "");
+        EXPECT_EQ(progress("PO-SHORT") + " / " + stock("FOIL"), "3 0 0 / 0 / 10");
+    }
+
+    const std::string printing = enter("Usage", "PRN1", "2", "PO-BAGS", 10, 100, 0, 0, 60, 0);
+    const std::string bagging = produce("BAG1", "PO-BAGS", 20, 100);
+    EXPECT_EQ(refusal(on("MF_MCHVoid", printing, "FOREMAN")), "NextOperationRecorded");
+    EXPECT_EQ(show(on("MF_MCHVoid", bagging, "FOREMAN")), "2");
+    EXPECT_EQ(show(on("MF_MCHVoid", printing, "FOREMAN")), "1");
+}
+
+TEST_F(MachineUsage, OverloadIsMeasuredAgainstPlanPreviousStepAndPreviousOperation) {
+    db.run("insert into MF_OrderDtlMch (Sys2, OperNo, McID, Seq, Qty_ordered) "
+           "select Sys2, 10, 'PRN2', 2, 1000 from Operation where (OrderNo, OperNo) = ('PO-BAGS', 10)");
+    const int key = sys(produce("PRN1", "PO-BAGS", 10, 800));
+    db.run("insert into MF_MCHTransDtl (SiteID, Sys, Type, OrderNo, OperNo, Seq, QT) "
+           "values ('MAIN', ?, 1, 'PO-BAGS', 10, 2, 300)",
+           key);
+    const struct {
+        int operation, step, old, quantity, answer;
+    } cases[] = {{10, 1, 0, 200, 0}, {10, 1, 0, 201, 1}, {10, 1, 800, 1000, 0}, {10, 2, 0, 500, 0},
+                 {10, 2, 0, 501, 2}, {20, 1, 0, 300, 0}, {20, 1, 0, 301, 3}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(sql.integer("select MF_CheckOverload(?, ?, Sys2, OperNo, ?) from Operation "
+                              "where (OrderNo, OperNo) = ('PO-BAGS', ?)",
+                              each.quantity, each.old, each.step, each.operation),
+                  each.answer)
+            << each.operation << "/" << each.step << ": " << each.quantity;
+    }
+
+    db.run("select MF_InsStartTimeMCH('MAIN', ?, 2)", key);
+    EXPECT_EQ(show("select Start_MCH_TIME from MF_MCHTransDtl where Sys = ? order by LineNo", key),
+              "06:00:00, 07:00:00");
+}
+
+TEST_F(MachineUsage, SlittingLabelsEveryRowAndCutOrNone) {
+    const std::string usage = produce("SLT1", "PO-ROLLS", 10, 400);
+    const auto label = [&](const char* part) {
+        as("FOREMAN").run(
+            "insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, PREFIX, NoSlt, NoRollJadi) "
+            "values ('MAIN', ?, 1, 2, 'PACK', 'R', ?, ?)",
+            sys(usage), part, std::string("R") + part);
+    };
+    const auto rolls = [&] {
+        return show("select NoRollJadi from MF_LabelHdr where Sys = ? order by LabelNo", sys(usage));
+    };
+    label("A9");
+    label("C10");
+    EXPECT_EQ(refusal(on("MF_LbSlitting", usage, 1, "A", "C", 9, 10, 1, "C10")), "RollNumberTaken");
+    EXPECT_EQ(refusal(on("MF_LbSlitting", usage, 1, "B", "A", 9, 10, 1, "A10")), "BadSlitRange");
+    EXPECT_EQ(rolls(), "RA9, RC10");
+    EXPECT_EQ(show(on("MF_LbSlitting", usage, 1, "a", "b", 9, 10, 1, "B10")), "B10");
+    EXPECT_EQ(rolls(), "RA9, RC10, RB9, RA10, RB10");
+}
+
+} // namespace
+} // namespace korva::test

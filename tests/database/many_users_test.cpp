@@ -1,0 +1,122 @@
+#include "books.h"
+
+#include <future>
+
+namespace korva::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ManyUsers : public Books {
+protected:
+    /// The foreman's statement is under way when the manager's arrives, and commits once that one waits for it.
+    /// `meanwhile` is the foreman's next statement. Gives the manager's answer or refusal.
+    std::string race(const Sql& first, const Sql& second, const Sql& meanwhile = "select") {
+        Connection& manager = as("MANAGER");
+        const int process = manager.run("select pg_backend_pid()").first().integer();
+        std::future<Rows> answer;
+        {
+            Transaction underWay(as("FOREMAN"));
+            as("FOREMAN").run(first);
+            answer = std::async(std::launch::async, [&] { return manager.run(second); });
+            while (!sql.exists("select from pg_stat_activity where pid = ? and wait_event_type in ('Lock', 'Timeout')",
+                               process)) {
+                if (answer.wait_for(2ms) == std::future_status::ready)
+                    return "did not wait";
+            }
+            as("FOREMAN").run(meanwhile);
+            underWay.commit();
+        }
+        try {
+            return answer.get().first().text();
+        } catch (const SqlError& error) {
+            return nameOf(error);
+        }
+    }
+
+    Sql takeFoil(const char* order) {
+        return Sql(
+            "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, QT) values ('MAIN', ?, 'FOIL', 'FLOOR', 6)",
+            sys(enter("Document", "IM", order)));
+    }
+};
+
+TEST_F(ManyUsers, OnlyOneTakesTheLastOfAStock) {
+    EXPECT_EQ(race(takeFoil("PO-SHORT"), takeFoil("PO-MIX")), "ShortStock");
+    EXPECT_EQ(stock("FOIL"), "4");
+}
+
+TEST_F(ManyUsers, ADocumentIsPostedOnce) {
+    db.run("insert into GLBATCHUSERS values ('DAILY', 'FOREMAN')");
+    const Sql post = on("MF_Posting", enter("Mark", issue("PO-MIX", "FILM", "1"), "CLERK"), "DAILY");
+    EXPECT_EQ(race(post, post), "Posted");
+}
+
+TEST_F(ManyUsers, ANumberIsGivenOnce) {
+    const Sql next = "select right(GetNewMFNo('MS', 2), 6)";
+    EXPECT_EQ(race(next, next), "000002");
+}
+
+TEST_F(ManyUsers, TheLastTwoApproversLeaveTheHeaderApproved) {
+    db.run("update QZAPPROVALSETDTL set Sequential = 0 where ApprovalSetID = 'SEQ'");
+    const std::string number = enter("Line", enter("Document", "IM", "PO-MIX"), "FILM", 1);
+    EXPECT_EQ(race(mark(number, "FOREMAN"), mark(number, "MANAGER")), "");
+    EXPECT_EQ(show("select Approved from INTransHdr where TrNo = ?", number), "1");
+}
+
+TEST_F(ManyUsers, NoLineSlipsUnderAnApprovalOrIntoAClosingOrder) {
+    const std::string number = issue("PO-MIX", "FILM", "1");
+    EXPECT_EQ(race(mark(number, "FOREMAN"), Sql("update INTransDtl set QT = 9 where Sys = ?", sys(number))),
+              "HasApproval");
+    EXPECT_EQ(
+        race("select MF_ClosePO('A', 'Z', 'PO-DONE', 'PO-DONE', 1, current_date, 0, 'FOREMAN')", takeFoil("PO-DONE")),
+        "OrderClosed");
+}
+
+TEST_F(ManyUsers, WhoeverHoldsALineGivesWayToTheHolderOfItsHeader) {
+    const int key = sys(issue("PO-MIX", "FILM", "1"));
+    EXPECT_EQ(race(Sql("update INTransHdr set Changed_by = 'FOREMAN' where Sys = ?", key),
+                   Sql("update INTransDtl set QT = 9 where Sys = ?", key),
+                   Sql("delete from INTransHdr where Sys = ?", key)),
+              "55P03");
+    EXPECT_EQ(stock("FILM"), "5000");
+}
+
+TEST_F(ManyUsers, AnOrdinaryLoginCannotWriteWhatProtectsTheBooks) {
+    const std::string denied = "42501";
+    const std::string number = enter("Mark", issue("PO-MIX", "FILM", "1"), "MANAGER");
+    const struct {
+        Sql statement;
+        std::string refusal;
+    } cases[] = {
+        {"delete from GLTRHDR", denied},
+        {"update GLTRDTL set Debit = Credit, Credit = Debit", denied},
+        {"select WriteJournals('IN', '{}', '{}', 'DAILY', '')", denied},
+        {"delete from QZExceptionLog", denied},
+        {"insert into QZExceptionLog (LoginID) values ('ADMIN')", denied},
+        {"update INITEMBALANCE set EndQty = 0", denied},
+        {"update INItem set StandardCost = 0", denied},
+        {"update INTransDtl set COGSUnit = 0", denied},
+        {"update INTransHdr set Approved = 1", denied},
+        {"insert into MF_HATransHdr (SiteID, PeriodID, EntityID, Approved) values ('MAIN', 2, 'PACK', 1)", denied},
+        {"update QZUsers set Level = 3", denied},
+        {"update SEC set Mask = -1", "NotSupervisor"},
+        {"update INTransHdrApproval set ApproverID = 'CLERK'", denied},
+        {"delete from INTransHdrApproval", denied},
+        {mark(number, "FOREMAN"), "NotOwnRow"},
+        {mark(number, "MANAGER", 0), "NotOwnRow"},
+        {"select MF_PO_ApproveAll('A', 'Z', 'A', 'Z', 1, 9, 'MANAGER', null, '', 1)", "NotOwnRow"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(refusal(as("CLERK"), each.statement), each.refusal) << each.statement.numbered();
+
+    as("CLERK").run("select QZInsert_QZExceptionLog(0, 'Supervisor (ADMIN) did it', 'MF', 'Transaction', 'Hours')");
+    EXPECT_EQ(show("select LoginID from QZExceptionLog"), "CLERK");
+
+    EXPECT_EQ(refusal(as("ADMIN"), "update SEC set Mask = 1 where LoginID = 'VIEWER'"), "");
+    EXPECT_EQ(refusal(as("ADMIN"), mark(number, "FOREMAN")), "NotOwnRow");
+    EXPECT_EQ(refusal(as("ADMIN"), mark(number, "MANAGER", 0)), "");
+}
+
+} // namespace
+} // namespace korva::test

@@ -8,14 +8,16 @@ select COAID, COAID, LongDesc from (values
     (9999, 'System error')) a (COAID, LongDesc);
 
 insert into QZSite values ('MAIN', 'Main plant'), ('NORTH', 'North depot');
-insert into QZENTITY (EntityID, Description, ErrorCOAID, WipCOAID, AppliedCOAID, VarianceCOAID, StockVarianceCOAID, CogsCOAID)
+insert into QZENTITY (EntityID, Description, ErrorCOAID, WipCOAID, AppliedCOAID, VarianceCOAID, StockVarianceCOAID,
+                      CogsCOAID)
 values ('PACK', 'Korva Packaging', 9999, 1350, 5100, 5200, 1320, 5000),
        ('TRADE', 'Korva Trading', 9999, 1350, 5100, 6200, 2320, 6000);
 
 -- Last month, this month and the next.
 insert into QZPeriod (PeriodID, Description, StartDate, EndDate)
 select n, to_char(First, 'FMMonth YYYY'), First, First + interval '1 month - 1 day'
-from generate_series(1, 3) n, lateral (values (date_trunc('month', current_date) + (n - 2) * interval '1 month')) m (First);
+from generate_series(1, 3) n,
+     lateral (values (date_trunc('month', current_date) + (n - 2) * interval '1 month')) m (First);
 
 insert into QzXrType values ('COM', 'Commercial'), ('TAX', 'Tax');
 insert into QzXrPeriod (XRPeriod, Date1, Date2, XRType)
@@ -34,7 +36,8 @@ insert into QZCONFIG (Name, Value) values ('MF_VarJournalType', 'MFVAR'), ('MF_U
 
 -- The coded extra fields are ready but used by no kind, since using one makes it required.
 update QZSetup set Ccy1 = 'USD', Ccy2 = 'EUR', Hdr1Name = 'Job ticket', Hdr2Name = 'Customer line', Lookup2 = 1,
-                   Hdr5Name = 'Pallets', HdrDate1 = 'Needed by', Dtl1Name = 'Supplier roll', Dtl3Name = 'Grade', DtlLookup3 = 1;
+                   Hdr5Name = 'Pallets', HdrDate1 = 'Needed by', Dtl1Name = 'Supplier roll', Dtl3Name = 'Grade',
+                   DtlLookup3 = 1;
 insert into QZHeaderTransaction (ID, TransCode)
 select * from unnest('{HT1,NHT,DHT}'::text[]) f,
               unnest('{Issue Material,Receive FG/Product,Inspection Receive FG/Product}'::text[]) k;
@@ -49,8 +52,8 @@ insert into INUNITSETDTL values
     ('MASS', 'G', 1), ('MASS', 'KG', 1000), ('COUNT', 'PCS', 1), ('COUNT', 'BOX', 100),
     ('LENGTH', 'M', 1), ('LENGTH', 'KM', 1000), ('VOLUME', 'L', 1), ('VOLUME', 'M3', 1000);
 
-insert into INItem (ItemID, Description, ItemType, UnitSetID, Inventory_Unit, ProductionUnit, Purchase_Unit, UNIT2, LotType,
-                    StandardCost, Purchase_Price, StockCOAID)
+insert into INItem (ItemID, Description, ItemType, UnitSetID, Inventory_Unit, ProductionUnit, Purchase_Unit, UNIT2,
+                    LotType, StandardCost, Purchase_Price, StockCOAID)
 select ItemID, Description, ItemType, UnitSetID, Unit, Unit, Unit, UNIT2, LotType, Cost, Cost,
        case ItemType when 0 then 1300 else 1310 end
 from (values
@@ -82,8 +85,8 @@ insert into INBASECOMP2 values ('MATT', 'Matt finish');
 insert into INWAREHOUSE (ID, Description, SiteID, EntityID) values
     ('PLANT', 'Main plant', 'MAIN', 'PACK'), ('TRADING', 'Trading stock', 'MAIN', 'TRADE'),
     ('DEPOT', 'North depot', 'NORTH', 'PACK');
-insert into INLOCATION (LocationID, WarehouseID, Description, LocationType, Building, Aisle, CapacityM3, LotControlled, QA_,
-                        AllowMinus, Blocked) values
+insert into INLOCATION (LocationID, WarehouseID, Description, LocationType, Building, Aisle, CapacityM3, LotControlled,
+                        QA_, AllowMinus, Blocked) values
     ('FLOOR', 'PLANT', 'Shop floor', 3, 'B1', '', 400, 1, 0, 0, 0),
     ('STORE', 'PLANT', 'Main store', 1, 'B2', 'A1', 1200, 1, 0, 0, 0),
     ('QC', 'PLANT', 'Quality hold', 1, 'B2', 'A9', 60, 0, 1, 0, 0),
@@ -117,7 +120,8 @@ select Sys, n, 'E' || n from MF_SHIFT, generate_series(1, case Shift when '1' th
 -- The plant works round the clock, hand packing only by day.
 insert into MF_Calendar (WCID, StartAt, EndAt)
 select WCID, TrDate + Starts::interval, TrDate + Ends::interval
-from Days, (values ('', '00:00', '24:00'), ('PACK', '08:00', '12:00'), ('PACK', '13:00', '17:00')) c (WCID, Starts, Ends);
+from Days,
+     (values ('', '00:00', '24:00'), ('PACK', '08:00', '12:00'), ('PACK', '13:00', '17:00')) c (WCID, Starts, Ends);
 
 insert into InItemSpecTplDtl values (1, 1, 2), (1, 2, 0), (1, 3, 0);
 
@@ -127,7 +131,8 @@ from (values ('80007', 'MF_Issue.rpt'), ('80008', 'MF_Receipt.rpt'), ('80009', '
              ('80010', 'MF_MachineUsage.rpt'), ('80011', 'MF_Hours.rpt')) r (Series, ReportFile),
      (values ('01', 'Pri&nt'), ('01R', 'Repri&nt'), ('02', 'Store copy'), ('03', 'Floor copy'), ('04', 'Office copy'),
              ('05', 'File copy')) b (Button, Caption)
-union all values ('8001006', 'Print Label FG', 'MF_PrintLabelSlt.rpt'), ('8001007', 'Print Label WIP', 'MF_PrintLabel.rpt'),
+union all values ('8001006', 'Print Label FG', 'MF_PrintLabelSlt.rpt'),
+                 ('8001007', 'Print Label WIP', 'MF_PrintLabel.rpt'),
                  ('8001008', 'Print Label Box', 'MF_PrintLabelBag.rpt');
 
 insert into QZ_PRINTBUTTONPARAMETER (ReportID, ParameterName, DataType, SourceKind, Value)

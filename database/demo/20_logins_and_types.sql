@@ -13,7 +13,8 @@ insert into QZApprover (PK, ApproverNo, ApproverID, GroupNo)
 select PK, ApproverNo, ApproverID, Group_ * (ApproverNo + 1) / 2
 from QZAPPROVALSETDTL
 join (values ('PLAIN', 0, '{MANAGER}'), ('SEQ', 0, '{FOREMAN,MANAGER}'), ('GROUP', 0, '{CLERK,FOREMAN,MANAGER,ADMIN}'),
-             ('ANY', 0, '{CLERK,FOREMAN,MANAGER,ADMIN}'), ('AMOUNT', 0, '{FOREMAN}'), ('AMOUNT', 1000, '{FOREMAN,MANAGER}'))
+             ('ANY', 0, '{CLERK,FOREMAN,MANAGER,ADMIN}'),
+             ('AMOUNT', 0, '{FOREMAN}'), ('AMOUNT', 1000, '{FOREMAN,MANAGER}'))
     s (ApprovalSetID, FromAmount, Approvers) using (ApprovalSetID, FromAmount)
 cross join unnest(Approvers::text[]) with ordinality a (ApproverID, ApproverNo);
 
@@ -55,8 +56,8 @@ update MF_TrType set UseProject = 1 where TrType = 'HAS';
 update MF_TrType set Rcp_Create = 'FG', Issue_Create = 'IMB', HA_Create = 'HA' where TransCode = 5;
 update MF_TrType set QCTransfer = 1, TransferType = 'QT', QCPassedLocationID = 'STORE' where TrType = 'LQC';
 
-update QZUsers set SiteID = 'MAIN', EntityID = 'PACK', SiteID1 = 'MAIN', SiteID2 = 'NORTH', Entity1 = 'PACK', Entity2 = 'TRADE',
-                   Period1 = 1, Period2 = 999, INTrType = 'IM';
+update QZUsers set SiteID = 'MAIN', EntityID = 'PACK', SiteID1 = 'MAIN', SiteID2 = 'NORTH', Entity1 = 'PACK',
+                   Entity2 = 'TRADE', Period1 = 1, Period2 = 999, INTrType = 'IM';
 update QZUsers set UserGroup = 'CHANGENO' where LoginID = 'MANAGER';
 update QZUsers set ImmediateApprove = 1 where LoginID = 'ADMIN';
 
@@ -70,15 +71,15 @@ where BatchID <> 'HISTORY' and LoginID in ('ADMIN', 'CLERK', 'MANAGER');
 insert into SEC (LoginID, AccessKey, Mask)
 select LoginID, AccessKey, coalesce(sum(1 << (Position - 1)::integer) filter (where Granted), 0)
 from (values
-    ('TMaterialIssue', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|Approve|'
-                       'Print2|Print3|Print4|Print5|Preview'),
+    ('TMaterialIssue', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
+                       'Approve|Print2|Print3|Print4|Print5|Preview'),
     ('FMaterialIssue', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|Qty Exception App.|COGS|'
-                       'ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|Insert Remarks|'
-                       'Change Remarks|Delete Remarks|Restrict IM as RFG'),
+                       'ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|'
+                       'Insert Remarks|Change Remarks|Delete Remarks|Restrict IM as RFG'),
     ('FMaterialIssueDtl', 'Access|Restrict  Item Plan|Extra Field|Extra Fields Btn|Additional Remarks|Insert Remarks|'
                           'Change Remarks|Delete Remarks'),
-    ('TProductReceipt', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|Approve|'
-                        'Print2|Print3|Print4|Print5|LotRefRemarks|Preview'),
+    ('TProductReceipt', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
+                        'Approve|Print2|Print3|Print4|Print5|LotRefRemarks|Preview'),
     ('FProductReceipt', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|TrDate|ExtraField1|ExtraField2|'
                         'ExtraField3|ExtraField4|ExtraField5|ExtraField6'),
     ('FProductReceiptDtl', 'Access|Extra Field|Extra Fields Btn'),
@@ -96,8 +97,8 @@ from (values
     ('FPrintLabel', 'Access|LabelWIP|LabelFG|LabelBox'),
     ('TPrintLabel', 'Access|PrintLabelWIP|PrintLabelFG|PrintLabelBox'),
     ('TPrintLabel2', 'Access|Delete|LabelWIP|LabelFG|LabelBox'),
-    ('THoursAccounting', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo||Approve|Print2|'
-                         'Print3|Print4|Print5|Preview'),
+    ('THoursAccounting', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo||Approve|'
+                         'Print2|Print3|Print4|Print5|Preview'),
     ('fHoursAccounting', 'Access|Insert|Change|Delete||Immediate|Trdate'),
     ('FHoursAccountingDtl', 'Access'),
     ('PClosePO', 'Access|Restrict Ignore'),

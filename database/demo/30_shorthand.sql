@@ -32,8 +32,8 @@ begin
 end
 $$;
 
--- Has the manager, and the foreman where he comes first, approve everything that waits on an order: machine usage first,
--- since that makes the hours documents.
+-- Has the manager, and the foreman where he comes first, approve everything that waits on an order: machine usage
+-- first, since that makes the hours documents.
 create function pg_temp.ApproveDocumentsOf(p_OrderNo text) returns void
 language sql as $$
     select pg_temp.Mark(TrNo, 'FOREMAN') from MF_MCHTransHdr h
@@ -46,10 +46,11 @@ $$;
 create function pg_temp.Document(p_TrType text, p_OrderNo text default null, p_Date date default current_date)
 returns text
 language sql as $$
-    insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, Mf, MfRet, TrDate, TrTime,
-                            OrderNo, TrManualRef2, TaxInvoiceNo, LocationID, LocationID2, TaxCalc, CurrencyID, Added_by)
-    select 'MAIN', pg_temp.PeriodOf(p_Date), coalesce(o.EntityID, 'PACK'), RatePeriod('COM', p_Date), RatePeriod('TAX', p_Date),
-           INGetNewTrNo(p_TrType, pg_temp.PeriodOf(p_Date)), p_TrType, t.TransCode,
+    insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, Mf, MfRet,
+                            TrDate, TrTime, OrderNo, TrManualRef2, TaxInvoiceNo, LocationID, LocationID2, TaxCalc,
+                            CurrencyID, Added_by)
+    select 'MAIN', pg_temp.PeriodOf(p_Date), coalesce(o.EntityID, 'PACK'), RatePeriod('COM', p_Date),
+           RatePeriod('TAX', p_Date), INGetNewTrNo(p_TrType, pg_temp.PeriodOf(p_Date)), p_TrType, t.TransCode,
            case p_TrType when 'QI' then 3 else t.UseMF end, (p_TrType = 'RT')::integer, p_Date, '00:00',
            case when p_TrType <> 'QI' then p_OrderNo end, coalesce(o.TrManualRef, ''), coalesce(o.TrManualRef2, ''),
            case p_TrType when 'TR' then 'STORE' else coalesce(o.LocationID, 'FLOOR') end,
@@ -64,8 +65,8 @@ create function pg_temp.Line(p_TrNo text, p_ItemID text, p_QT numeric, p_UnitID 
                              p_LocationID text default null, p_LotID text default null, p_Expired date default null)
 returns text
 language sql as $$
-    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, UnitID, QT, QTYUSED, LENGTH_, WIDTH_,
-                            Height, OrderLineNo, Numeric1, InvDiscAmt, SourceModule)
+    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, UnitID, QT, QTYUSED, LENGTH_,
+                            WIDTH_, Height, OrderLineNo, Numeric1, InvDiscAmt, SourceModule)
     select h.SiteID, h.Sys, i.ItemID, i.Description, coalesce(p_LocationID, h.LocationID), h.LocationID2,
            coalesce(p_UnitID, i.Inventory_Unit), p_QT, p_QT, i.VolumeItem, i.VolumeItem, i.VolumeItem,
            coalesce(m.OperNo, 0), coalesce(m.Sys2, 0), coalesce(m.PKSys, 0), 'MF'
@@ -86,16 +87,18 @@ create function pg_temp.Inspect(p_Receipt text, p_QT numeric) returns text
 language sql as $$
     with inspection as (select pg_temp.Document('QI', OrderNo, TrDate) TrNo, OrderNo, SiteID, Sys
                         from INTransHdr where TrNo = p_Receipt)
-    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, UnitID, QT, ReasonID, ROTNo, OrderNo, OrderLineNo,
-                            SourceModule)
-    select SiteID, pg_temp.SysOf(i.TrNo), ItemID, Description, LocationID, UnitID, p_QT, 2, i.OrderNo, p_Receipt, LineNo, 'MF'
+    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, UnitID, QT, ReasonID, ROTNo, OrderNo,
+                            OrderLineNo, SourceModule)
+    select SiteID, pg_temp.SysOf(i.TrNo), ItemID, Description, LocationID, UnitID, p_QT, 2, i.OrderNo, p_Receipt,
+           LineNo, 'MF'
     from inspection i join INTransDtl d using (SiteID, Sys) where LineNo = 1
     returning pg_temp.Submit((select TrNo from inspection))
 $$;
 
 -- Machine usage of one operation line on the operation's first step, with the documents that it implies.
-create function pg_temp.Usage(p_McID text, p_Shift text, p_OrderNo text, p_OperNo integer, p_QT numeric, p_Reject numeric,
-                              p_Setup numeric, p_Production numeric, p_Wait numeric, p_Date date default current_date)
+create function pg_temp.Usage(p_McID text, p_Shift text, p_OrderNo text, p_OperNo integer, p_QT numeric,
+                              p_Reject numeric, p_Setup numeric, p_Production numeric, p_Wait numeric,
+                              p_Date date default current_date)
 returns text
 language plpgsql as $$
 declare
@@ -103,15 +106,15 @@ declare
     v_Usage MF_MCHTransHdr;
 begin
     insert into MF_MCHTransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TrDate, TrTime, McID, Shift, Labor, Added_by)
-    select 'MAIN', pg_temp.PeriodOf(p_Date), v_Order.EntityID, GetNewMFNo(t.TrType, pg_temp.PeriodOf(p_Date)), t.TrType, p_Date,
-           '00:00', p_McID, p_Shift, 'OPER', 'FOREMAN'
+    select 'MAIN', pg_temp.PeriodOf(p_Date), v_Order.EntityID, GetNewMFNo(t.TrType, pg_temp.PeriodOf(p_Date)), t.TrType,
+           p_Date, '00:00', p_McID, p_Shift, 'OPER', 'FOREMAN'
     from MF_Machine m join MF_TrType t using (WCID) where m.McID = p_McID
     returning * into v_Usage;
 
-    insert into MF_MCHTransDtl (SiteID, Sys, Type, OrderNo, OperNo, Seq, McID, UnitID, QT, Qty_Reject, ReasonID, Backflush,
-                                SetupTime, ProdTime, WaitTime, Start_MCH_DATE, Start_MCH_TIME, Finish_Setup_DATE,
-                                Finish_Setup_TIME, Finish_Production_DATE, Finish_Production_TIME, Finish_Wait_DATE,
-                                Finish_Wait_TIME, Finish_MCH_DATE, Finish_MCH_TIME)
+    insert into MF_MCHTransDtl (SiteID, Sys, Type, OrderNo, OperNo, Seq, McID, UnitID, QT, Qty_Reject, ReasonID,
+                                Backflush, SetupTime, ProdTime, WaitTime, Start_MCH_DATE, Start_MCH_TIME,
+                                Finish_Setup_DATE, Finish_Setup_TIME, Finish_Production_DATE, Finish_Production_TIME,
+                                Finish_Wait_DATE, Finish_Wait_TIME, Finish_MCH_DATE, Finish_MCH_TIME)
     select 'MAIN', v_Usage.Sys, 1, p_OrderNo, p_OperNo, 1, p_McID, v_Order.UnitID, p_QT, p_Reject,
            case when p_Reject > 0 then 1 end, Backflush, p_Setup, p_Production, p_Wait, p_Date, '06:00',
            Setup::date, Setup::time, Production::date, Production::time, Wait::date, Wait::time, Wait::date, Wait::time
@@ -129,7 +132,9 @@ $$;
 
 -- The receipt that was made from the first line of machine usage.
 create function pg_temp.ReceiptOf(p_Usage text) returns text
-language sql as $$ select TrNoRcp from MF_MCHTransDtl where (SiteID, Sys, LineNo) = ('MAIN', pg_temp.SysOf(p_Usage), 1) $$;
+language sql as $$
+    select TrNoRcp from MF_MCHTransDtl where (SiteID, Sys, LineNo) = ('MAIN', pg_temp.SysOf(p_Usage), 1)
+$$;
 
 -- Posts everything approved of an entity in a period, as the wizard does.
 create function pg_temp.PostAll(p_EntityID text, p_PeriodID integer, p_BatchID text) returns void

@@ -26,28 +26,31 @@ select p.*, i.Inventory_Unit UnitID, d.TrDate, pg_temp.PeriodOf(d.TrDate) Period
        case p.EntityID when 'TRADE' then 'TRADE' else 'FLOOR' end LocationID
 from Planned p
 join INItem i using (ItemID)
-cross join lateral (select StartDate from QZPeriod where PeriodID = case p.TrNo when 'PO-OLD' then 1 else 2 end) d (TrDate);
+cross join lateral (select StartDate from QZPeriod
+                    where PeriodID = case p.TrNo when 'PO-OLD' then 1 else 2 end) d (TrDate);
 
-insert into MF_PRTransHdr (SiteID, PeriodID, EntityID, XRPeriod, TrNo, TrType, TrDate, TrTime, TrManualRef, RequestorID, ItemID,
-                           RouID, QT, UnitID, LocationID, Start_Date_DATE, Start_Date_TIME, Finish_Date_DATE, Finish_Date_TIME)
-select distinct on (Request) 'MAIN', PeriodID, EntityID, PeriodID, Request, 'PR', TrDate, '00:00', 'SO-' || substr(Request, 5),
-       'SALES', ItemID, 1, Qty, UnitID, LocationID, TrDate, '06:00', TrDate + 27, '18:00'
+insert into MF_PRTransHdr (SiteID, PeriodID, EntityID, XRPeriod, TrNo, TrType, TrDate, TrTime, TrManualRef, RequestorID,
+                           ItemID, RouID, QT, UnitID, LocationID, Start_Date_DATE, Start_Date_TIME, Finish_Date_DATE,
+                           Finish_Date_TIME)
+select distinct on (Request) 'MAIN', PeriodID, EntityID, PeriodID, Request, 'PR', TrDate, '00:00',
+       'SO-' || substr(Request, 5), 'SALES', ItemID, 1, Qty, UnitID, LocationID, TrDate, '06:00', TrDate + 27, '18:00'
 from Plan where Request is not null order by Request, Qty desc;
 insert into MF_PRTransDtl (SiteID, Sys, LineNo, ItemID, QT, UnitID)
 select SiteID, Sys, 1, ItemID, QT, UnitID from MF_PRTransHdr;
 
-insert into MF_OrderHdr (SiteID, PeriodID, EntityID, TrNo, PegNo, TrType, TransCode, TrDate, TrTime, TrManualRef, TrManualRef2,
-                         ItemID, UnitID, LocationID, RouID, Qty_init, Qty_ordered, Status, Start_est_DATE, Start_est_TIME,
-                         Finish_est_DATE, Finish_est_TIME, Added_by)
+insert into MF_OrderHdr (SiteID, PeriodID, EntityID, TrNo, PegNo, TrType, TransCode, TrDate, TrTime, TrManualRef,
+                         TrManualRef2, ItemID, UnitID, LocationID, RouID, Qty_init, Qty_ordered, Status, Start_est_DATE,
+                         Start_est_TIME, Finish_est_DATE, Finish_est_TIME, Added_by)
 select 'MAIN', PeriodID, EntityID, TrNo, TrNo, TrType, case TrType when 'SV' then 2 else 1 end, TrDate, '00:00',
-       'JOB-' || substr(TrNo, 4), coalesce(Request || '1', ''), ItemID, UnitID, LocationID, row_number() over (order by TrNo),
-       Qty, Qty, Status, TrDate, '06:00', TrDate + 27, '18:00', 'MANAGER'
+       'JOB-' || substr(TrNo, 4), coalesce(Request || '1', ''), ItemID, UnitID, LocationID,
+       row_number() over (order by TrNo), Qty, Qty, Status, TrDate, '06:00', TrDate + 27, '18:00', 'MANAGER'
 from Plan order by TrNo;
 update MF_OrderHdr set PegProdNo = 'PO-ROLLS' where TrNo = 'PO-PRINT';
 update MF_OrderHdr set ProjectID = 'RETAIL', BaseComp1 = 'PE', BaseComp2 = 'MATT' where TrNo = 'PO-MIX';
 
 -- One operation for each machine, numbered 10, 20, with one step each.
-insert into MF_OrderDtl (SiteID, Sys, OperNo, PrevOperNo, NextOperNo, WCID, Start_est_DATE, Finish_est_DATE, Qty_ordered)
+insert into MF_OrderDtl (SiteID, Sys, OperNo, PrevOperNo, NextOperNo, WCID, Start_est_DATE, Finish_est_DATE,
+                         Qty_ordered)
 select SiteID, Sys, n * 10, (n - 1) * 10, case n when cardinality(Machines) then 99999 else (n + 1) * 10 end, WCID,
        Start_est_DATE, Finish_est_DATE, Qty_ordered
 from MF_OrderHdr join Planned using (TrNo)
@@ -62,8 +65,8 @@ select Sys2, OperNo, m.ItemID, m.Qty, m.UnitID
 from (values ('PO-BAGS', 'FILM', 100, 'KG'), ('PO-BAGS', 'INK', 2000, 'G'),
              ('PO-POUCH', 'FILM', 50, 'KG'), ('PO-POUCH', 'GLUE', 10, 'KG'),
              ('PO-SHORT', 'FOIL', 100, 'KG'),
-             ('PO-MIX', 'FILM', 200, 'KG'), ('PO-MIX', 'INK', 4000, 'G'), ('PO-MIX', 'GLUE', 20, 'KG'), ('PO-MIX', 'FOAM', 10, 'M3'),
-             ('PO-PRINT', 'FILM', 300, 'KG'),
+             ('PO-MIX', 'FILM', 200, 'KG'), ('PO-MIX', 'INK', 4000, 'G'), ('PO-MIX', 'GLUE', 20, 'KG'),
+             ('PO-MIX', 'FOAM', 10, 'M3'), ('PO-PRINT', 'FILM', 300, 'KG'),
              ('PO-SACKS', 'PAPER', 300, 'KG'), ('PO-DONE', 'PAPER', 150, 'KG'),
              ('PO-CLOSED', 'PAPER', 200, 'KG'), ('PO-POSTED', 'PAPER', 200, 'KG'), ('PO-OLD', 'PAPER', 200, 'KG'))
     m (OrderNo, ItemID, Qty, UnitID)

@@ -6,11 +6,13 @@ declare
     v_TrNo constant text := pg_temp.Document('GI', null, (select StartDate from QZPeriod where PeriodID = 1));
 begin
     perform pg_temp.Line(v_TrNo, ItemID, Qty, null, LocationID, LotID, current_date + Keeps)
-    from (values ('FILM', 5000, 'FLOOR', null, null), ('INK', 100, 'FLOOR', null, null), ('FOAM', 50, 'FLOOR', null, null),
-                 ('GLUE', 50, 'FLOOR', 'G-LATE', 180), ('GLUE', 6, 'FLOOR', 'G-SOON', 30),
-                 ('FOIL', 10, 'FLOOR', null, null), ('CORE', 1000, 'FLOOR', null, null), ('PAPER', 1000, 'FLOOR', null, null),
-                 ('FILM', 2000, 'STORE', null, null), ('PAPER', 3000, 'STORE', null, null), ('RESIN', 300, 'QC', null, null),
-                 ('PAPER', 1000, 'TRADE', null, null), ('FILM', 500, 'NORTH', null, null))
+    from (values ('FILM', 5000, 'FLOOR', null, null), ('INK', 100, 'FLOOR', null, null),
+                 ('FOAM', 50, 'FLOOR', null, null), ('GLUE', 50, 'FLOOR', 'G-LATE', 180),
+                 ('GLUE', 6, 'FLOOR', 'G-SOON', 30), ('FOIL', 10, 'FLOOR', null, null),
+                 ('CORE', 1000, 'FLOOR', null, null), ('PAPER', 1000, 'FLOOR', null, null),
+                 ('FILM', 2000, 'STORE', null, null), ('PAPER', 3000, 'STORE', null, null),
+                 ('RESIN', 300, 'QC', null, null), ('PAPER', 1000, 'TRADE', null, null),
+                 ('FILM', 500, 'NORTH', null, null))
         s (ItemID, Qty, LocationID, LotID, Keeps);
 end
 $$;
@@ -44,10 +46,10 @@ update GLTRHDR set Posted = 1 where PeriodID = 1;
 update QZPeriod set Status = 1, IN_Status = 1, GL_Status = 1 where PeriodID = 1;
 
 -- A printed roll that waits for the slitter.
-insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, RequestNo, Process, PREFIX, NoPrt, NoRollJadi, ItemID,
-                         QtyResult, UnitID, Remark)
-values ('MAIN', pg_temp.SysOf(pg_temp.Usage('PRN2', '2', 'PO-PRINT', 10, 5000, 0, 40, 120, 0)), 1, 2, 'PACK', 'PO-PRINT',
-        'REQ-ROLLS1', 1, 'REQ-ROLLS1', 'P1', 'REQ-ROLLS1P1', 'WEB', 5000, 'M', 'Wound print side out');
+insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, RequestNo, Process, PREFIX, NoPrt,
+                         NoRollJadi, ItemID, QtyResult, UnitID, Remark)
+values ('MAIN', pg_temp.SysOf(pg_temp.Usage('PRN2', '2', 'PO-PRINT', 10, 5000, 0, 40, 120, 0)), 1, 2, 'PACK',
+        'PO-PRINT', 'REQ-ROLLS1', 1, 'REQ-ROLLS1', 'P1', 'REQ-ROLLS1P1', 'WEB', 5000, 'M', 'Wound print side out');
 select pg_temp.ApproveDocumentsOf('PO-PRINT');
 
 -- Pouches in a lot. The receipt carries the mark (MfRet 9) that lets its lot be relabelled after approval.
@@ -69,21 +71,23 @@ begin
         perform pg_temp.Line(pg_temp.Document('IMQ', 'PO-SACKS'), 'PAPER', 50);
         v_Usage := pg_temp.Usage('BAG2', n::text, 'PO-SACKS', 20, 200, 5, 10, 45, 5);
 
-        insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrManualRef2, TrDate, TrTime, Labor, Shift,
-                                   Added_by)
-        values ('MAIN', 2, 'PACK', GetNewMFNo('HA', 2), 'HA', 'PO-SACKS', 'REQ-SACKS', current_date, '00:00', 'OPER', n::text,
-                'CLERK')
+        insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrManualRef2, TrDate, TrTime,
+                                   Labor, Shift, Added_by)
+        values ('MAIN', 2, 'PACK', GetNewMFNo('HA', 2), 'HA', 'PO-SACKS', 'REQ-SACKS', current_date, '00:00', 'OPER',
+                n::text, 'CLERK')
         returning * into v_Hours;
-        insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, ActivityID, ProdTime, Remark, Start_HA_DATE, Start_HA_TIME,
-                                   Finish_HA_DATE, Finish_HA_TIME)
-        values ('MAIN', v_Hours.Sys, 2, 20, 'CLEAN', 30, 'Cleaned sealing bars', current_date, '07:00', current_date, '07:30');
+        insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, ActivityID, ProdTime, Remark, Start_HA_DATE,
+                                   Start_HA_TIME, Finish_HA_DATE, Finish_HA_TIME)
+        values ('MAIN', v_Hours.Sys, 2, 20, 'CLEAN', 30, 'Cleaned sealing bars', current_date, '07:00', current_date,
+                '07:30');
         perform pg_temp.Submit(v_Hours.TrNo);
 
-        insert into INItemInspectSheet (LaNo, Date_, PeriodID, TrType, TplID, OrderNo, OrderLineNo, SuppID, ItemID, LocationID,
-                                        Size_, ReceiptDate, ArrivalDate, InspectionDate, Qty, QtySmpl, Unit, QtyAccepted,
-                                        QtyRejected, Remark2)
-        values ('SHEET-' || n, current_date, 2, case n when 3 then 'LAB' else 'LQC' end, 1, 'DN-10' || n, 1, 'POLY', 'RESIN', 'QC',
-                '25 kg sacks', current_date, current_date, current_date, 100, 2, 'KG', 95, 5, 'One sack damp');
+        insert into INItemInspectSheet (LaNo, Date_, PeriodID, TrType, TplID, OrderNo, OrderLineNo, SuppID, ItemID,
+                                        LocationID, Size_, ReceiptDate, ArrivalDate, InspectionDate, Qty, QtySmpl, Unit,
+                                        QtyAccepted, QtyRejected, Remark2)
+        values ('SHEET-' || n, current_date, 2, case n when 3 then 'LAB' else 'LQC' end, 1, 'DN-10' || n, 1, 'POLY',
+                'RESIN', 'QC', '25 kg sacks', current_date, current_date, current_date, 100, 2, 'KG', 95, 5,
+                'One sack damp');
         insert into INItemInspectSheetDtl (LaNo, Seq, No_, Label1, InspectionStd, Sample1, Sample2)
         values ('SHEET-' || n, 1, 'A', 'Physical tests', '', '', ''),
                ('SHEET-' || n, 2, 'A.1', 'Melt index', '1.8 to 2.2 g/10 min', '2.0', '2.1'),

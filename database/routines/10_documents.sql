@@ -114,7 +114,8 @@ begin
         end if;
         exit when v_Locked = 1;
 
-        v_InTheWay := exists (select from pg_locks where not granted and pg_backend_pid() = any (pg_blocking_pids(pid)));
+        v_InTheWay := exists (select from pg_locks
+                              where not granted and pg_backend_pid() = any (pg_blocking_pids(pid)));
         if clock_timestamp() - v_Since > (case when v_InTheWay then interval '100 ms' else interval '5 s' end) then
             raise lock_not_available using message = format('Another user is working on document %s.', v_Document.TrNo);
         end if;

@@ -114,7 +114,8 @@ create trigger CarryStockForward after insert on DBA.QZPeriod for each row execu
 create function DBA.KeptByLot(p_ItemID text, p_LocationID text) returns boolean
 language sql stable
 return exists (select from DBA.INItem i, DBA.INLOCATION l
-               where i.ItemID = p_ItemID and i.LotType in (1, 2) and l.LocationID = p_LocationID and l.LotControlled = 1);
+               where i.ItemID = p_ItemID and i.LotType in (1, 2) and l.LocationID = p_LocationID
+                 and l.LotControlled = 1);
 
 -- The lots that can give something in a period without running short in a later one.
 create function DBA.FreeLots(p_ItemID text, p_LocationID text, p_PeriodID integer)

@@ -27,7 +27,8 @@ begin
         return 'Failed';
     end if;
 
-    for v_Shift in select StartAt, EndAt from MF_Calendar where WCID = v_Calendar and EndAt >= v_Now order by StartAt loop
+    for v_Shift in select StartAt, EndAt from MF_Calendar where WCID = v_Calendar and EndAt >= v_Now order by StartAt
+    loop
         v_Now := greatest(v_Now, v_Shift.StartAt);
         if v_Now + v_Left <= v_Shift.EndAt then
             return to_char(v_Now + v_Left, 'YYYY-MM-DD HH24:MI:SS');

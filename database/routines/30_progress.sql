@@ -75,7 +75,8 @@ language plpgsql as $$
 declare
     v_Operation Operation;
 begin
-    select * into v_Operation from Operation where p_Line.Type = 1 and (OrderNo, OperNo) = (p_Line.OrderNo, p_Line.OperNo);
+    select * into v_Operation from Operation
+    where p_Line.Type = 1 and (OrderNo, OperNo) = (p_Line.OrderNo, p_Line.OperNo);
     if not found then
         return;
     elsif v_Operation.NextOperNo = 99999 then

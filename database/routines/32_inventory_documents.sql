@@ -67,7 +67,8 @@ begin
             return new;
         end if;
         if new.LineNo = 0 then
-            select coalesce(max(LineNo), 0) + 1 into new.LineNo from INTransDtl where (SiteID, Sys) = (new.SiteID, new.Sys);
+            select coalesce(max(LineNo), 0) + 1 into new.LineNo from INTransDtl
+            where (SiteID, Sys) = (new.SiteID, new.Sys);
         end if;
         if new.TransCode = 0 then
             new.TransCode := case v_Header.TransCode when 20 then 21 else v_Header.TransCode end;
@@ -157,7 +158,8 @@ begin
 
     perform MoveStock(
         array(select m from INTransDtl d, unnest(LineMoves(d, -1)) m where (d.SiteID, d.Sys) = (old.SiteID, old.Sys))
-        || array(select m from INTransLot l, unnest(LotMoves(l, -1)) m where (l.SiteID, l.Sys) = (old.SiteID, old.Sys)));
+        || array(select m from INTransLot l, unnest(LotMoves(l, -1)) m
+                 where (l.SiteID, l.Sys) = (old.SiteID, old.Sys)));
     perform CountInventoryLine(old, d, -1) from INTransDtl d where (d.SiteID, d.Sys) = (old.SiteID, old.Sys);
     return coalesce(new, old);
 end
@@ -185,7 +187,8 @@ create trigger FollowNumber after update of TrNo on DBA.INTransHdr for each row
 create function DBA.FollowRate() returns trigger
 language plpgsql security definer set search_path from current as $$
 begin
-    update INTransDtl set COGSUnit2 = InSecondCurrency(COGSUnit, new.XRPeriod) where (SiteID, Sys) = (new.SiteID, new.Sys);
+    update INTransDtl set COGSUnit2 = InSecondCurrency(COGSUnit, new.XRPeriod)
+    where (SiteID, Sys) = (new.SiteID, new.Sys);
     return null;
 end
 $$;
@@ -224,8 +227,8 @@ begin
     if p_Qty > v_Free then
         perform Refuse('ShortStock', p_ItemID, p_LocationID, trim_scale(p_Qty - v_Free)::text);
     end if;
-    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, ProjectID, UnitID, QT, QTYUSED, QTY2,
-                            LENGTH_, WIDTH_, Height, SourceModule, Changed_by)
+    insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, ProjectID, UnitID, QT, QTYUSED,
+                            QTY2, LENGTH_, WIDTH_, Height, SourceModule, Changed_by)
     select p_Header.SiteID, p_Header.Sys, ItemID, Description, p_LocationID, p_LocationID2, p_Header.ProjectID,
            Inventory_Unit, p_Qty, p_Qty, Unit_Conv(UnitSetID, Inventory_Unit, UNIT2, p_Qty),
            VolumeItem, VolumeItem, VolumeItem, 'MF', p_Header.Added_by

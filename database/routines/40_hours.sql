@@ -7,7 +7,8 @@ language plpgsql stable as $$
 begin
     return round(p_Minutes * (coalesce((select HourlyRate from MF_CostCode where CostID = p_Labor), 0)
                               + coalesce(case p_LineType
-                                             when 2 then (select HourlyRate from MF_CostCode where CostID = p_ActivityID)
+                                             when 2 then (select HourlyRate from MF_CostCode
+                                                          where CostID = p_ActivityID)
                                              else (select HourlyRate from MF_Machine where McID = p_McID)
                                          end, 0)) / 60, 4);
 end

@@ -31,7 +31,8 @@ returns void
 language sql security definer set search_path from current as $$
     select LockDocument('IN', p_SiteID, p_Sys);
     select CreateApprovalRows('IN', p_SiteID, p_Sys, (select ApprovalSetID from QZTRTYPE where TrType = p_TrType),
-                              greatest(p_Total, (select NetAmt from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys))));
+                              greatest(p_Total,
+                                       (select NetAmt from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys))));
 $$;
 
 -- The approval rows of an hours document, by what it costs.
@@ -39,7 +40,8 @@ create function DBA.MF_CreateHATransHdrApproval(p_SiteID text, p_Sys integer, p_
 language sql security definer set search_path from current as $$
     select LockDocument('MFH', p_SiteID, p_Sys);
     select CreateApprovalRows('MFH', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType),
-                              (select coalesce(sum(Cost), 0) from MF_HATransDtl where (SiteID, Sys) = (p_SiteID, p_Sys)));
+                              (select coalesce(sum(Cost), 0) from MF_HATransDtl
+                               where (SiteID, Sys) = (p_SiteID, p_Sys)));
 $$;
 
 -- The approval rows of machine usage, by what its hours will cost.
@@ -47,7 +49,8 @@ create function DBA.MF_CreateMCHTransHdrApproval(p_SiteID text, p_Sys integer, p
 language sql security definer set search_path from current as $$
     select LockDocument('MFM', p_SiteID, p_Sys);
     select CreateApprovalRows('MFM', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType), (
-        select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime, h.Labor, d.Type, h.McID, d.ActivityID)), 0)
+        select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime,
+                                       h.Labor, d.Type, h.McID, d.ActivityID)), 0)
         from MF_MCHTransHdr h join MF_MCHTransDtl d using (SiteID, Sys) where (SiteID, Sys) = (p_SiteID, p_Sys)));
 $$;
 

@@ -83,7 +83,8 @@ begin
         perform Refuse('NegativeQuantity');
     end if;
     if new.LineNo = 0 then
-        select coalesce(max(LineNo), 0) + 1 into new.LineNo from MF_MCHTransDtl where (SiteID, Sys) = (new.SiteID, new.Sys);
+        select coalesce(max(LineNo), 0) + 1 into new.LineNo from MF_MCHTransDtl
+        where (SiteID, Sys) = (new.SiteID, new.Sys);
     end if;
     perform LockMadeDocuments(v_Key, new.LineNo);
     if v_Reports then
@@ -226,7 +227,8 @@ declare
     v_TrNo constant text := coalesce((LockDocument('MFM', p_SiteID, p_Sys)).TrNo, '');
 begin
     update INTransHdr h set TrManualRef = v_TrNo from MF_MCHTransDtl l
-    where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and h.TrNo = any (array[l.TrNoRcp, l.TrnoIssue]) and h.TrManualRef <> v_TrNo;
+    where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and h.TrNo = any (array[l.TrNoRcp, l.TrnoIssue])
+      and h.TrManualRef <> v_TrNo;
     update MF_HATransHdr h set TrManualRef = v_TrNo from MF_MCHTransDtl l
     where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and h.TrNo = l.trnoHrAC and h.TrManualRef <> v_TrNo;
 end

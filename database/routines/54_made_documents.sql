@@ -22,9 +22,9 @@ begin
                             Expected_Dlv, Expected_Arv, TrManualRef, TrManualRef2, TaxInvoiceNo, OrderNo, ProjectID,
                             LocationID, CustBillTo, CustSellTo, TaxCalc, CurrencyID, Added_by)
     values (p_Usage.SiteID, p_Usage.PeriodID, p_Usage.EntityID, RatePeriod(v_Type.XRType, p_Usage.TrDate),
-            INGetNewTrNo(v_Type.TrType, p_Usage.PeriodID), v_Type.TrType, p_TransCode, 1, p_Usage.TrDate, p_Usage.TrTime,
-            p_Usage.TrDate, p_Usage.TrDate, coalesce(p_Usage.TrNo, ''), v_Order.TrManualRef, v_Order.TrManualRef2,
-            p_OrderNo, v_Order.ProjectID, v_Order.LocationID, p_Usage.Labor, p_Usage.Shift, 'N',
+            INGetNewTrNo(v_Type.TrType, p_Usage.PeriodID), v_Type.TrType, p_TransCode, 1, p_Usage.TrDate,
+            p_Usage.TrTime, p_Usage.TrDate, p_Usage.TrDate, coalesce(p_Usage.TrNo, ''), v_Order.TrManualRef,
+            v_Order.TrManualRef2, p_OrderNo, v_Order.ProjectID, v_Order.LocationID, p_Usage.Labor, p_Usage.Shift, 'N',
             (select Ccy1 from QZSetup), left(p_Login, 12))
     returning * into v_Header;
     return v_Header;
@@ -57,7 +57,8 @@ begin
         where (SiteID, Sys, LineNo) = (p_Line.SiteID, p_Line.Sys, p_Line.LineNo);
     end if;
 
-    select * into v_Received from INTransDtl where (SiteID, Sys) = (v_Receipt.SiteID, v_Receipt.Sys) order by LineNo limit 1;
+    select * into v_Received from INTransDtl
+    where (SiteID, Sys) = (v_Receipt.SiteID, v_Receipt.Sys) order by LineNo limit 1;
     if not found then
         -- Machine usage knows no dimensions, so a volume item comes in as so many cubes of 1.
         insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, ProjectID, UnitID, OrderNo, OrderLineNo,
@@ -97,7 +98,8 @@ returns table (PKSys integer, Sys2 integer, ItemID text, LocationID text, Needed
 language sql stable as $$
     select m.PKSys, m.Sys2, m.ItemID, p.LocationID,
            InStockUnit(m.ItemID, m.UnitID,
-                       m.Qty_est * InUnit(p.ItemID, p_Line.UnitID, p.UnitID, p_Line.QT + p_Line.Qty_Reject) / p.Qty_ordered),
+                       m.Qty_est * InUnit(p.ItemID, p_Line.UnitID, p.UnitID, p_Line.QT + p_Line.Qty_Reject)
+                       / p.Qty_ordered),
            (select coalesce(sum(d.Qty), 0) from INTransHdr h join INTransDtl d using (SiteID, Sys)
             where h.TrNo = p_Line.TrnoIssue and d.InvDiscAmt = m.PKSys)
     from Operation p
@@ -167,8 +169,8 @@ begin
     from MF_OrderHdr where TrNo = p_Line.OrderNo
     returning * into v_Hours;
 
-    insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, McID, Seq, ActivityID, SetupTime, ProdTime, WaitTime, Remark,
-                               Start_HA_DATE, Start_HA_TIME, Finish_HA_DATE, Finish_HA_TIME, Changed_by)
+    insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, McID, Seq, ActivityID, SetupTime, ProdTime, WaitTime,
+                               Remark, Start_HA_DATE, Start_HA_TIME, Finish_HA_DATE, Finish_HA_TIME, Changed_by)
     values (v_Hours.SiteID, v_Hours.Sys, p_Line.Type, p_Line.OperNo, p_Usage.McID, p_Line.Seq, p_Line.ActivityID,
             p_Line.SetupTime, p_Line.ProdTime, p_Line.WaitTime, left(p_Line.Remark, 25), p_Line.Start_MCH_DATE,
             p_Line.Start_MCH_TIME, p_Line.Finish_MCH_DATE, p_Line.Finish_MCH_TIME, v_Hours.Added_by);
@@ -195,7 +197,8 @@ begin
                         when v_Usage.Void_ = 1 then 'Void'
                         when v_Usage.Approved = 1 then 'HasApproval'
                         when v_Line.Type = 1
-                             and not exists (select from Operation where (OrderNo, OperNo) = (v_Line.OrderNo, v_Line.OperNo))
+                             and not exists (select from Operation
+                                             where (OrderNo, OperNo) = (v_Line.OrderNo, v_Line.OperNo))
                             then 'NoSuchOrder' end, v_Usage.TrNo);
     perform MakeReceipt(v_Usage, v_Line, p_Login);
     perform MakeBackflush(v_Usage, v_Line, p_Login);
@@ -226,7 +229,8 @@ begin
     else
         -- A late approver of a partial set may come after an order has been closed.
         v_Running := array(select l from MF_MCHTransDtl l join MF_OrderHdr o on o.TrNo = l.OrderNo
-                           where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and l.Type <> 0 and o.Status < 5 order by l.LineNo);
+                           where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and l.Type <> 0 and o.Status < 5
+                           order by l.LineNo);
         perform MakeBackflush(v_Usage, l, p_Login) from unnest(v_Running) l where l.Backflush = 1;
         perform MakeHours(v_Usage, l, p_Login) from unnest(v_Running) l where l.trnoHrAC is null;
         if length(v_Note || c_Remark) <= 500

@@ -31,7 +31,8 @@ begin
         perform Refuse('BadSlitRange');
     end if;
     perform LockDocument('MFM', p_SiteID, p_Sys);
-    select * into v_Own from MF_LabelHdr where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo) order by LabelNo limit 1;
+    select * into v_Own from MF_LabelHdr
+    where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo) order by LabelNo limit 1;
     if not found then
         perform Refuse('NoLabel');
     end if;
@@ -41,7 +42,8 @@ begin
         for v_Row in ascii(upper(p_FromRow)) .. ascii(upper(p_ToRow)) loop
             v_Slit.NoSlt := chr(v_Row) || v_Cut;
             continue when v_Slit.NoSlt = v_Own.NoSlt;
-            v_Slit.NoRollJadi := v_Own.PREFIX || v_Own.NoPrt || v_Own.NOSW || v_Own.NOCOA || v_Slit.NoSlt || v_Own.NOBAG;
+            v_Slit.NoRollJadi :=
+                v_Own.PREFIX || v_Own.NoPrt || v_Own.NOSW || v_Own.NOCOA || v_Slit.NoSlt || v_Own.NOBAG;
             insert into MF_LabelHdr select v_Slit.* on conflict (NoRollJadi) do nothing;
             if not found then
                 perform Refuse('RollNumberTaken', v_Slit.NoRollJadi);

@@ -29,9 +29,10 @@ begin
     perform LockStock(MovesOf(21, new.ItemID, new.LocationID, v_Type.QCPassedLocationID, new.PeriodID, null, 0));
     insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, TrDate,
                             TrManualRef, SuppID, LocationID, LocationID2, TaxCalc, CurrencyID, Added_by)
-    select v_Type.SiteID, new.PeriodID, v_Type.EntityID, RatePeriod(XRType, new.Date_), RatePeriod(XRTypeTax, new.Date_),
-           INGetNewTrNo(TrType, new.PeriodID), TrType, 20, new.Date_, left(new.LaNo, 25), new.SuppID, new.LocationID,
-           v_Type.QCPassedLocationID, 'N', (select Ccy1 from QZSetup), left(CurrentLogin(), 12)
+    select v_Type.SiteID, new.PeriodID, v_Type.EntityID, RatePeriod(XRType, new.Date_),
+           RatePeriod(XRTypeTax, new.Date_), INGetNewTrNo(TrType, new.PeriodID), TrType, 20, new.Date_,
+           left(new.LaNo, 25), new.SuppID, new.LocationID, v_Type.QCPassedLocationID, 'N', (select Ccy1 from QZSetup),
+           left(CurrentLogin(), 12)
     from QZTRTYPE where TrType = v_Type.TransferType
     returning * into v_Transfer;
     perform AddOutgoingLine(v_Transfer, new.ItemID, InStockUnit(new.ItemID, new.Unit, new.QtyAccepted), new.LocationID,

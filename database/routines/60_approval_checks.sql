@@ -102,8 +102,8 @@ language sql stable as $$
             when exists (select from INItemInspectSheetDtl d
                          join InItemSpecTplDtl p on (p.TplID, p.Seq) = (s.TplID, d.Seq)
                          where d.LaNo = s.LaNo and p.UseHD <> 2
-                           and trim(concat(Sample1, Sample2, Sample3, Sample4, Sample5, Sample6, Sample7, Sample8, Sample9,
-                                           Sample10, Sample11, Sample12, Sample13, Sample14, Sample15)) = '')
+                           and trim(concat(Sample1, Sample2, Sample3, Sample4, Sample5, Sample6, Sample7, Sample8,
+                                           Sample9, Sample10, Sample11, Sample12, Sample13, Sample14, Sample15)) = '')
                 then 'Result for this inspection sheet is empty'
             when s.Qty = 0 then 'Access denied !|Cannot approve inspection sheet that have no quantity.'
             when s.QtyAccepted + s.QtyRejected <> s.Qty

@@ -32,7 +32,8 @@ begin
     end if;
     v_Orders := array(select TrNo from MF_OrderHdr
                       where TrManualRef2 between p_Request1 and p_Request2 and TrNo between p_Order1 and p_Order2
-                        and TransCode = 1 and Approved = 1 and Void_ = 0 and Status = case p_Mode when 1 then 4 else 5 end
+                        and TransCode = 1 and Approved = 1 and Void_ = 0
+                        and Status = case p_Mode when 1 then 4 else 5 end
                       order by TrNo for no key update);
 
     if p_Mode = 1 then

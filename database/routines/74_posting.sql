@@ -44,7 +44,8 @@ select d.Source, d.SiteID, d.Sys, d.TrNo, d.EntityID, d.PeriodID, coalesce(d.TrD
        end CannotPost,
        case when d.Posted = 0 then 'NotPosted'::DBA.Reason
             when p.Status <> 0 or p.GL_Status <> 0 then 'PeriodClosed'
-            when (select j.Posted from DBA.GLTRHDR j where (j.Source, j.Sys, j.SiteID) = (d.Source, d.Sys, d.SiteID)) = 1
+            when (select j.Posted from DBA.GLTRHDR j
+                  where (j.Source, j.Sys, j.SiteID) = (d.Source, d.Sys, d.SiteID)) = 1
                 then 'JournalPosted'
             else d.Held
        end CannotUnpost
@@ -78,8 +79,9 @@ begin
         return array(select (SiteID, Sys, d.Cost, e.WipCOAID, d.OrderNo, e.AppliedCOAID, null)::JournalEntry
                      from unnest(p_Heads) k join QZENTITY e using (EntityID) join MF_HATransDtl d using (SiteID, Sys));
     end if;
-    return array(select (k.SiteID, k.Sys, WorkInProcess(k.TrNo), e.VarianceCOAID, null, e.WipCOAID, k.TrNo)::JournalEntry
-                 from unnest(p_Heads) k join QZENTITY e using (EntityID));
+    return array(
+        select (k.SiteID, k.Sys, WorkInProcess(k.TrNo), e.VarianceCOAID, null, e.WipCOAID, k.TrNo)::JournalEntry
+        from unnest(p_Heads) k join QZENTITY e using (EntityID));
 end
 $$;
 
@@ -135,7 +137,8 @@ begin
 
     delete from GLTRHDR j using unnest(v_Heads) k where (j.Source, j.SiteID, j.Sys) = (p_Source, k.SiteID, k.Sys);
     if p_Source = 'ORD' then
-        delete from MF_ORDERVARALLOCATIONPREPOST where Posted = 0 and PeriodID in (select PeriodID from unnest(v_Heads));
+        delete from MF_ORDERVARALLOCATIONPREPOST
+        where Posted = 0 and PeriodID in (select PeriodID from unnest(v_Heads));
         update MF_OrderHdr o set Posted = 0, Status = 5, Variance = 0
         from unnest(v_Heads) k where (o.SiteID, o.Sys) = (k.SiteID, k.Sys);
     else

@@ -74,7 +74,8 @@ begin
 
     perform WriteJournals(
         'VAR',
-        array[(p_SiteID, p_PeriodID, AllocationNumber(v_Period), p_EntityID, p_PeriodID, v_Period.EndDate)::JournalHead],
+        array[(p_SiteID, p_PeriodID, AllocationNumber(v_Period), p_EntityID, p_PeriodID,
+               v_Period.EndDate)::JournalHead],
         array(select (p_SiteID, p_PeriodID, UseVar, DbAcc, null, CrAcc, null)::JournalEntry
               from MF_ORDERVARALLOCATIONPREPOST where PeriodID = p_PeriodID),
         p_BatchID, coalesce(p_JournalType, ''));

@@ -19,7 +19,8 @@ begin
         select (SiteID, Sys)::DocumentKey from INTransHdr h
         where Mf <> 0 and Posted = 0 and Void_ = 0 and TrDate + coalesce(TrTime, '00:00') < v_Later
           and (v_Only is null or OrderNo = v_Only
-               or Mf = 3 and exists (select from INTransDtl d where (d.SiteID, d.Sys, d.ROTNo) = (h.SiteID, h.Sys, v_Only)))
+               or Mf = 3 and exists (select from INTransDtl d
+                                     where (d.SiteID, d.Sys, d.ROTNo) = (h.SiteID, h.Sys, v_Only)))
         order by SiteID, Sys for no key update);
     v_Hours := array(
         select (SiteID, Sys)::DocumentKey from MF_HATransHdr

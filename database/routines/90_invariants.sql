@@ -112,7 +112,8 @@ posted (Source, Sys, TrNo, Amount) as (
     union all
     select 'ORD', Sys, TrNo, abs(Variance) from DBA.MF_OrderHdr where Posted = 1
     union all
-    select 'VAR', PeriodID, null, sum(abs(UseVar)) from DBA.MF_ORDERVARALLOCATIONPREPOST where Posted = 1 group by PeriodID)
+    select 'VAR', PeriodID, null, sum(abs(UseVar)) from DBA.MF_ORDERVARALLOCATIONPREPOST
+    where Posted = 1 group by PeriodID)
 select 'a journal balances', TrNo from journal where Debit <> Credit
 union all
 select 'what is posted has a journal of its value', concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), p.Amount, j.Debit)

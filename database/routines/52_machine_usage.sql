@@ -49,6 +49,17 @@ begin
 end
 $$;
 
+-- Keeps everybody else from reporting to the order until the transaction ends, so that what MF_CheckOverload answers
+-- from now on still holds when the line is stored. The line's documents come first in the order of locks.
+create function DBA.HoldOrderForLine(p_SiteID text, p_Sys integer, p_LineNo integer, p_OrderNo text) returns void
+language plpgsql security definer set search_path from current as $$
+begin
+    perform LockDocument('MFM', p_SiteID, p_Sys);
+    perform LockMadeDocuments(array[(p_SiteID, p_Sys)::DocumentKey], p_LineNo);
+    perform LockOrders(array[p_OrderNo]);
+end
+$$;
+
 -- Before a line is written: locks its document and order, refuses what is frozen, and numbers and measures it.
 -- Its remark, unit and extra fields stay open on an approved document.
 create function DBA.PrepareMachineLine() returns trigger

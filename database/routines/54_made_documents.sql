@@ -109,6 +109,15 @@ language sql stable as $$
       and p_Line.Seq = (select min(s.Seq) from MF_OrderDtlMch s where s.Sys2 = p.Sys2)
 $$;
 
+-- Whether a line of the document has issued less of a material than it must backflush.
+create function DBA.BackflushFallsShort(p_SiteID text, p_Sys integer) returns boolean
+language plpgsql stable security definer set search_path from current as $$
+begin
+    return exists (select from MF_MCHTransDtl l, BackflushNeeds(l) n
+                   where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and n.Issued < n.Needed);
+end
+$$;
+
 -- Makes a line's issue hold what the line needs, as far as stock goes. An issue that has an approval is not topped up.
 create function DBA.MakeBackflush(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl, p_Login text) returns void
 language plpgsql as $$
@@ -233,8 +242,7 @@ begin
                            order by l.LineNo);
         perform MakeBackflush(v_Usage, l, p_Login) from unnest(v_Running) l where l.Backflush = 1;
         perform MakeHours(v_Usage, l, p_Login) from unnest(v_Running) l where l.trnoHrAC is null;
-        if length(v_Note || c_Remark) <= 500
-           and exists (select from MachineLines(v_Key, null) l, BackflushNeeds(l) n where n.Issued < n.Needed) then
+        if length(v_Note || c_Remark) <= 500 and BackflushFallsShort(p_SiteID, p_Sys) then
             v_Note := v_Note || c_Remark;
         end if;
     end if;

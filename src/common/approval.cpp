@@ -98,9 +98,11 @@ void followUpMachineUsage(const Document& document) {
 }
 
 void warnOfShortBackflush(const Document& document, MessageIcon icon) {
-    // The database says so in the footer note.
-    if (document.Approved == 1 &&
-        document.FooterNote.find("BACKFLUSH ISSUE MATERIAL NOT COMPLETED") != std::string::npos)
+    if (document.Approved != 1)
+        return;
+    // The database says so in the footer note, unless the user's own text has left no room.
+    if (document.FooterNote.find("BACKFLUSH ISSUE MATERIAL NOT COMPLETED") != std::string::npos ||
+        document.ctx.sql.call("BackflushFallsShort", document.SiteID, document.Sys).integer() != 0)
         document.ctx.tell({"One or more item of materials have insufficient quantity for backflush", "Warning", icon});
 }
 

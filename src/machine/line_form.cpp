@@ -128,7 +128,7 @@ private:
     }
 
     void takeOrder() {
-        quantities_.takeItem(work_.order.ItemID);
+        quantities_.takeOrder(work_.order);
         MCD.Backflush = work_.backflushes() ? 1 : 0;
     }
 
@@ -163,10 +163,10 @@ private:
             return false;
         }
         if (MCH.Posted == 1 && document_.lockedByApproval())
-            return refuse({"Cannot insert/update approved transaction detail"});
+            return refuse({"Cannot insert/update approved transaction detail", "", MessageIcon::Information});
         const bool newLine = opened_.Type == 0;
         const bool changed = outputOf(line()) != outputOf(opened_) || MCD.Remark != opened_.Remark;
-        if ((newLine || changed) && !workCanBeBooked(newLine))
+        if ((newLine || changed) && !viewOnly() && !workCanBeBooked(newLine))
             return false;
 
         if (MCD.Qty_Reject != 0 && MCD.ReasonID == 0) {
@@ -182,6 +182,8 @@ private:
         return true;
     }
 
+    bool TakeViewOk() override { return TakeOk(); }
+
     bool workCanBeBooked(bool newLine) {
         if (!work_.insistOnOperation() || !times_.insistOnStart() || !work_.insistOnStep(newLine))
             return false;
@@ -193,8 +195,15 @@ private:
             work_.operationField.select();
             return refuse(reminder("There is no appropriate Exchange rate ID for Receipt/Issue Transaction"));
         }
-        return quantities_.passOverload(work_.order, work_.operation.Sys2, opened_);
+        if (overloaded()) {
+            quantities_.refuseOverload();
+            return false;
+        }
+        quantities_.remember();
+        return true;
     }
+
+    bool overloaded() { return overloads(ctx, work_.order, work_.operation); }
 
     bool refuse(const Message& why) {
         tell(why);
@@ -206,10 +215,27 @@ private:
         quantities_.convert();
         MCD.Type = work_.kind;
         MCD.Changed_by = GLO.CurrentLogin;
-        bookLine(ctx, work_.order);
+        if (!book()) {
+            quantities_.refuseOverload();
+            return false;
+        }
         if (receiptMissing(ctx, work_.operation))
             tell(warning("Fail to create Receive FG/Product."));
         return true;
+    }
+
+    /// False when another user has filled the step since OK found room in it.
+    bool book() {
+        bool fits = true;
+        db.atomically([&] {
+            if (MCD.QT != opened_.QT || MCD.UnitID != opened_.UnitID) {
+                holdOrder(ctx);
+                fits = !overloaded();
+            }
+            if (fits)
+                bookLine(ctx, work_.order);
+        });
+        return fits;
     }
 
     // Deleting.

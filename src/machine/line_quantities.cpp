@@ -46,10 +46,10 @@ void LineQuantities::readItem() {
     unit.ResetQueue();
 }
 
-void LineQuantities::takeItem(const std::string& itemId) {
-    MCD.ItemID = itemId;
+void LineQuantities::takeOrder(const record::MF_OrderHdr& order) {
+    MCD.ItemID = order.ItemID;
     readItem();
-    MCD.UnitID = item_.ProductionUnit;
+    MCD.UnitID = item_.ItemID.empty() ? order.UnitID : item_.ProductionUnit;
     convert();
 }
 
@@ -69,15 +69,7 @@ void LineQuantities::convert() {
     MCD.QTY2 = inUnit(item_.UNIT2);
 }
 
-bool LineQuantities::passOverload(const record::MF_OrderHdr& order, int operationKey,
-                                  const record::MF_MCHTransDtl& booked) {
-    const auto inOrderUnit = [&](const record::MF_MCHTransDtl& line) {
-        return line.QT == 0 ? 0 : INGETCONVUNIT(ctx_, item_.UnitSetID, line.UnitID, order.UnitID, line.QT);
-    };
-    if (!overloads(ctx_, operationKey, inOrderUnit(MCD), inOrderUnit(booked))) {
-        remember();
-        return true;
-    }
+void LineQuantities::refuseOverload() {
     ctx_.tell({"Overload quantity of product receipt", "Machine Usage", MessageIcon::Information});
     completed_ = passed_.completed;
     MCD.QT = passed_.QT;
@@ -86,7 +78,6 @@ bool LineQuantities::passOverload(const record::MF_OrderHdr& order, int operatio
     MCD.Qty = passed_.Qty;
     MCD.QTY2 = passed_.QTY2;
     made.select();
-    return false;
 }
 
 Decimal LineQuantities::inUnit(const std::string& target) const {

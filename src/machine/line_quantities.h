@@ -12,16 +12,18 @@ public:
 
     /// Reads the line's item and offers its units.
     void readItem();
-    /// The line now makes this item, or nothing, and counts it in the item's production unit.
-    void takeItem(const std::string& itemId);
+    /// The line now makes this order's item, if it has one, and counts it in the item's production unit.
+    void takeOrder(const record::MF_OrderHdr& order);
     void showStep(const record::MF_OrderDtlMch& step);
     /// Forgets what was made and rejected.
     void clear();
     /// Works out the quantity in the item's stock unit and second unit.
     void convert();
 
-    /// Refuses more than the step can have made, and returns to the quantities that last passed.
-    bool passOverload(const record::MF_OrderHdr& order, int operationKey, const record::MF_MCHTransDtl& booked);
+    /// The present quantities are those to which an overload returns.
+    void remember() { passed_ = {completed_, MCD.QT, MCD.UnitID, MCD.Qty, MCD.QTY2}; }
+    /// Says that the step cannot have made so much, and returns to the remembered quantities.
+    void refuseOverload();
 
     Control& made;
     FileDropClass& unit;
@@ -37,7 +39,6 @@ private:
         Decimal QTY2;
     };
 
-    void remember() { passed_ = {completed_, MCD.QT, MCD.UnitID, MCD.Qty, MCD.QTY2}; }
     Decimal inUnit(const std::string& target) const;
 
     Context& ctx_;

@@ -1,6 +1,7 @@
 #include "line_rules.h"
 
 #include "common/codes.h"
+#include "platform/vardolinek/vardolinek.h"
 
 #include <fmt/core.h>
 
@@ -32,9 +33,18 @@ Decimal completedWithLine(Context& ctx) {
     return onOtherLines - rejected + MCD.QT;
 }
 
-bool overloads(Context& ctx, int operationKey, Decimal quantity, Decimal booked) {
+bool overloads(Context& ctx, const record::MF_OrderHdr& order, const record::MF_OrderDtl& operation) {
+    const auto& MCD = ctx.MCD;
+    if (MCD.QT == 0)
+        return false;
+    const std::string unitSet = ctx.sql.text("select UnitSetID from INItem where ItemID = ?", order.ItemID);
+    const auto inOrderUnit = [&](const record::MF_MCHTransDtl& line) {
+        return line.QT == 0 ? 0 : INGETCONVUNIT(ctx, unitSet, line.UnitID, order.UnitID, line.QT);
+    };
+    const auto booked = MCD.Find(MCD.SiteID, MCD.Sys, MCD.LineNo).value_or(record::MF_MCHTransDtl{});
     const int answer =
-        ctx.sql.call("MF_CheckOverload", quantity, booked, operationKey, ctx.MCD.OperNo, ctx.MCD.Seq).integer();
+        ctx.sql.call("MF_CheckOverload", inOrderUnit(MCD), inOrderUnit(booked), operation.Sys2, MCD.OperNo, MCD.Seq)
+            .integer();
     return answer >= 1 && answer <= 3;
 }
 
@@ -66,15 +76,18 @@ bool receiptTypeDefined(Context& ctx) {
                           ctx.MCH.TrType, TransCode::Receipt);
 }
 
+void holdOrder(Context& ctx) {
+    const auto& MCD = ctx.MCD;
+    ctx.sql.call("HoldOrderForLine", MCD.SiteID, MCD.Sys, MCD.LineNo, MCD.OrderNo);
+}
+
 void bookLine(Context& ctx, const record::MF_OrderHdr& order) {
     auto& MCD = ctx.MCD;
-    ctx.db.atomically([&] {
-        MCD.Update();
-        if (ctx.MCH.Approved == 1 || ctx.MCH.Void_ == 1)
-            return;
-        ctx.sql.call("MF_MCHinsertIN", MCD.SiteID, MCD.Sys, MCD.LineNo, ctx.GLO.CurrentLogin, order.SiteID, order.Sys);
-        MCD.Reread();
-    });
+    MCD.Update();
+    if (ctx.MCH.Approved == 1 || ctx.MCH.Void_ == 1)
+        return;
+    ctx.sql.call("MF_MCHinsertIN", MCD.SiteID, MCD.Sys, MCD.LineNo, ctx.GLO.CurrentLogin, order.SiteID, order.Sys);
+    MCD.Reread();
 }
 
 bool receiptMissing(Context& ctx, const record::MF_OrderDtl& operation) {

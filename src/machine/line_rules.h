@@ -12,16 +12,18 @@ bool lineDocumentApproved(Context& ctx);
 
 /// What the line's machine step has made with this line, less what inspection has rejected of the order.
 Decimal completedWithLine(Context& ctx);
-/// Whether `quantity`, in place of what the line has `booked`, is more than its step may make or than the step or
-/// operation before has delivered. Both are in the order's unit.
-bool overloads(Context& ctx, int operationKey, Decimal quantity, Decimal booked);
+/// Whether the line's quantity, in place of the stored one, is more than its step may make or than the step or
+/// operation before has delivered.
+bool overloads(Context& ctx, const record::MF_OrderHdr& order, const record::MF_OrderDtl& operation);
 
 /// The refusal of a line that ends on a day without exchange rates, at which its documents could not be valued.
 std::optional<Message> ratesMissing(Context& ctx);
 /// Whether the document's type says which type its receipts get.
 bool receiptTypeDefined(Context& ctx);
 
-/// Stores the line and has the database make, change or remove its receipt and issue: all of that, or nothing.
+/// Keeps others from reporting to the line's order until the transaction ends.
+void holdOrder(Context& ctx);
+/// Stores the line and has the database make, change or remove its receipt and issue. It is to run atomically.
 void bookLine(Context& ctx, const record::MF_OrderHdr& order);
 /// Whether goods that left the order's last operation on this line have no receipt.
 bool receiptMissing(Context& ctx, const record::MF_OrderDtl& operation);

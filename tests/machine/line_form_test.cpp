@@ -200,6 +200,32 @@ TEST_F(UsageLine, AnOverloadIsRefusedInAnyUnit) {
     EXPECT_EQ(completed("PO-BAGS", 10), 1000);
 }
 
+TEST_F(UsageLine, TwoUsersAtOnceCannotOverloadAStepBetweenThem) {
+    print("PO-BAGS", 100);
+    startDocument(user, "Printing", "PRN1", "2");
+    startLine("PO-BAGS", 10);
+    user.type("LOC:PROD", "60");
+    user.type("MCD:QT", "600");
+
+    // The other user's quantity is on its way, and arrives only when OK has made its checks and waits for the order.
+    Transaction other(db);
+    db.run("update MF_MCHTransDtl set QT = 600 where OrderNo = 'PO-BAGS'");
+    std::jthread arrival([&](const std::stop_token& done) {
+        while (!done.stop_requested() &&
+               !sql.exists("select from pg_locks where not granted and pg_backend_pid() = any (pg_blocking_pids(pid))"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.commit();
+    });
+    user.press("OK");
+    arrival = {};
+
+    user.expect("Overload quantity of product receipt");
+    EXPECT_EQ(completed("PO-BAGS", 10), 600);
+    user.type("MCD:QT", "400");
+    user.press("OK");
+    EXPECT_EQ(completed("PO-BAGS", 10), 1000);
+}
+
 TEST_F(UsageLine, TypedFinishesGiveTheMinutes) {
     configure("MF_FinishInsteadDuration", "1");
     startPrinting();

@@ -130,6 +130,17 @@ TEST_F(Usage, ApprovalMakesTheHoursAndWarnsOfAShortBackflush) {
     EXPECT_TRUE(user.usable("INSERT"));
 }
 
+TEST_F(Usage, AFullFooterNoteDoesNotHideAShortBackflush) {
+    const std::string note(490, 'x');
+    startPrinting();
+    addLine("PO-SHORT", 10, 500);
+    user.type("MCH:FOOTERNOTE", note);
+    user.press("OK");
+    user.press("APPROVE");
+    user.expect("One or more item of materials have insufficient quantity for backflush");
+    EXPECT_EQ(sql.value("select FooterNote from MF_MCHTransHdr where TrNo = ?", number()).text(), note);
+}
+
 TEST_F(Usage, CanBeApprovedAtOnceButNotWithoutLines) {
     startPrinting();
     user.press("LOC:IMMEDIATEAPPROVE");

@@ -40,13 +40,14 @@ public:
         ok.shownWhen([this] { return MFLB.Stored(); });
 
         Control& rows = row(rangeEntry("LOC:BR1", from_.row, "s4", from_, MFLB.NoSlt).prompt("Dari Baris:"),
-                            rangeEntry("LOC:BR2", to_.row, "s5", to_, end_.NoSlt).prompt("Sampai Baris:"));
+                            rangeEntry("LOC:BR2", to_.row, "s5", to_, lastPart_).prompt("Sampai Baris:"));
         Control& cuts = row(rangeEntry("LOC:PT1", from_.cut, "n4", from_, MFLB.NoSlt).prompt("Dari Potongan:"),
                             toCut_.prompt("Sampai Potongan:"));
         ownNumber_.contain({&entry(MFLB.PREFIX), parts_[0], parts_[1], parts_[2], parts_[3], parts_[4]});
-        Control& endNumber = row(entry("LOC:PREFIX", end_.PREFIX, "s16"), entry("LOC:NOPRT", end_.NoPrt, "s5"),
-                                 entry("LOC:NOSW", end_.NOSW, "s5"), entry("LOC:NOCOA", end_.NOCOA, "s5"),
-                                 entry("LOC:NOSLT", end_.NoSlt, "s5"), entry("LOC:NOBAG", end_.NOBAG, "s5"));
+        // The rolls of a run differ only in their slitting part.
+        Control& endNumber =
+            row(entry("LOC:PREFIX", MFLB.PREFIX), entry("LOC:NOPRT", MFLB.NoPrt), entry("LOC:NOSW", MFLB.NOSW),
+                entry("LOC:NOCOA", MFLB.NOCOA), entry("LOC:NOSLT", lastPart_, "s5"), entry("LOC:NOBAG", MFLB.NOBAG));
 
         Control& fields =
             form(entry(MFLB.OrderNo).prompt("Order No:").enabledWhen(isNew),
@@ -60,7 +61,9 @@ public:
                  row(quantity_.prompt("Qty Result:"), entry(MFLB.UnitID).prompt("UnitID:")),
                  entry(MFLB.NOLA1).prompt("No. LA1:"), entry(MFLB.NOLA2).prompt("No. LA2:"),
                  entry(MFLB.NOLA3).prompt("No. LA3:"));
-        lastCutGroup_.contain({&output("LOC:POTONGANTERAKHIR", lastCut_, "n5")}).hide();
+        lastCutGroup_.contain({&output("LOC:POTONGANTERAKHIR", lastCut_, "n5")})
+            .shownWhen([this] { return slitting(); })
+            .hide();
 
         layout(tabs(page("&General", fields.enabledWhen(ofLine), row(lastCutGroup_, stretch())),
                     page("&Remarks", memo(MFLB.Remark).enabledWhen(ofLine))),
@@ -88,7 +91,9 @@ private:
     bool showsRange() const { return subject_.ofLine && slitting(); }
 
     bool Init() override {
-        if (!(subject_.ofLine ? readLabelOfLine() : readLabelOfRoll()))
+        if (subject_.ofLine)
+            readLabelOfLine();
+        else if (!readLabelOfRoll())
             return false;
         placeNumber();
         showLastCut();
@@ -104,16 +109,12 @@ private:
         return request != Request::Delete || UpdateForm::Init();
     }
 
-    bool readLabelOfLine() {
+    void readLabelOfLine() {
         // The line's own label is the first in key order; those slit from it follow.
-        if (!MFLB.TryFetchWhere("SiteID = ? and Sys = ? and LineNo = ?", subject_.site, subject_.sys,
-                                subject_.lineNo)) {
+        if (!MFLB.TryFetchWhere("SiteID = ? and Sys = ? and LineNo = ?", subject_.site, subject_.sys, subject_.lineNo))
             primeLabel();
-        } else if (MFLB.Process >= Process::Slitting) {
-            end_ = MFLB;
-            end_.NoSlt = lastSlitPartOfLine(ctx, MFLB);
-        }
-        return true;
+        else if (slitting())
+            lastPart_ = lastSlitPartOfLine(ctx, MFLB);
     }
 
     void primeLabel() {
@@ -128,7 +129,7 @@ private:
         MFLB.PeriodID = GLO.CurrentPeriod;
         MFLB.EntityID = GLO.CurrentEntityID;
         MFLB.OrderNo = subject_.orderNo;
-        MFLB.RequestNo = MFLB.PREFIX = end_.PREFIX = firstCharacters(order.TrManualRef2, kRequestWidth);
+        MFLB.RequestNo = MFLB.PREFIX = firstCharacters(order.TrManualRef2, kRequestWidth);
         MFLB.ItemID = order.ItemID;
         MFLB.UnitID = firstCharacters(order.UnitID, kUnitWidth);
         MFLB.Process = choice_.preset;
@@ -155,7 +156,7 @@ private:
     void takeSourceRoll() {
         if (const auto roll = vMFLB.Find(MFLB.NoRollAsal)) {
             inheritNumber(MFLB, *roll);
-            inheritNumber(end_, *roll);
+            lastPart_ = roll->NoSlt;
             MFLB.Remark = roll->Remark;
         }
         showLastCut();
@@ -203,9 +204,9 @@ private:
         MFLB.Insert();
         if (!slitting())
             return;
-        end_.NoSlt = sql.call("MF_LbSlitting", MFLB.SiteID, MFLB.Sys, MFLB.LineNo, from_.row, to_.row, from_.cut,
-                              to_.cut, 1, end_.NoSlt)
-                         .text();
+        lastPart_ = sql.call("MF_LbSlitting", MFLB.SiteID, MFLB.Sys, MFLB.LineNo, from_.row, to_.row, from_.cut,
+                             to_.cut, 1, lastPart_)
+                        .text();
         MFLB.Reread();
     }
 
@@ -225,8 +226,8 @@ private:
     ProcessChoice choice_;
     SlitPosition from_;
     SlitPosition to_;
-    /// The number of the last roll of a slitting run.
-    record::MF_LabelHdr end_;
+    /// The slitting part of the last roll of a run.
+    std::string lastPart_;
     int lastCut_ = 0;
 
     RightsMask rights_{*this, "FPrintLabel", "Access|LabelWIP|LabelFG|LabelBox"};
@@ -238,7 +239,7 @@ private:
                                 {"Bag Making", Process::BagMaking}});
     CodeField& source_ = make<CodeField>(entry(MFLB.NoRollAsal), "LOOKUP:ROLLASAL", vMFLB.NoRollJadi,
                                          [this] { SELECTNOROLLJADI(pegNo_, operNo_); });
-    Control& toCut_ = rangeEntry("LOC:PT2", to_.cut, "n4", to_, end_.NoSlt);
+    Control& toCut_ = rangeEntry("LOC:PT2", to_.cut, "n4", to_, lastPart_);
     Control& ownNumber_ = row();
     /// In the order of the process steps that add them.
     const std::array<Control*, 5> parts_{&entry(MFLB.NoPrt).tip("Printing"), &entry(MFLB.NOSW).tip("SW/TD"),

@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "plain_words.h"
 #include "platform/values/text.h"
 
 #include <libpq-fe.h>
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kDeadlockAttempts = 4;
 constexpr std::string_view kDeadlock = "40P01";
-constexpr std::string_view kLockTimeout = "55P03";
 
 std::string errorField(const pg_result* result, int field) {
     const char* text = PQresultErrorField(result, field);
@@ -138,9 +138,12 @@ Rows Connection::checked(pg_result* result) {
         throw ConnectionError("The connection to the database has been lost.");
 
     const std::string state = errorField(result, PG_DIAG_SQLSTATE);
-    if (state == kLockTimeout || state == kDeadlock)
-        throw SqlError("Another user holds this record.|Please try again in a moment.", state);
-    throw SqlError(errorField(result, PG_DIAG_MESSAGE_PRIMARY), state, errorField(result, PG_DIAG_CONSTRAINT_NAME));
+    const std::string constraint = errorField(result, PG_DIAG_CONSTRAINT_NAME);
+    const std::string words(plainWordsFor(state, constraint));
+    SqlError error(words.empty() ? errorField(result, PG_DIAG_MESSAGE_PRIMARY) : words, state, constraint);
+    if (refusalObserver_)
+        refusalObserver_(error);
+    throw error;
 }
 
 Transaction::Transaction(Connection& db, Access access)

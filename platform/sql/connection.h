@@ -87,6 +87,8 @@ public:
     long statementCount() const { return statementCount_; }
     /// Shows each statement to `observer` before it is sent.
     void observe(std::function<void(const Sql&)> observer) { observer_ = std::move(observer); }
+    /// Shows each refusal to `observer` before it is thrown, and so also those that a window keeps to itself.
+    void observeRefusals(std::function<void(const SqlError&)> observer) { refusalObserver_ = std::move(observer); }
 
 private:
     friend class Transaction;
@@ -101,6 +103,7 @@ private:
     std::vector<std::function<void()>> undo_;
     long statementCount_ = 0;
     std::function<void(const Sql&)> observer_;
+    std::function<void(const SqlError&)> refusalObserver_;
 };
 
 /// A transaction that is rolled back unless it is committed. Transactions nest.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "measure.h"
+
+// Each prints its figures. scripts/bench makes the plants that they name.
+namespace korva::bench {
+
+/// What a long way down the issue browse adds to the program's memory.
+void measureMemory(Report& report);
+/// The five browses, in the large plant over the small one, and what a move of their highlight asks of the server.
+void measureBrowses(Report& report);
+/// A page of the issue browse over its own query sent through bare libpq.
+void measurePageFill(Report& report);
+/// What typing in the real program asks of the server.
+void measureTyping(Report& report);
+/// Issue lines and machine-usage lines, in the large plant over the small one.
+void measureLines(Report& report);
+/// The approval workbench, in the large plant over one with the same pending documents and no history.
+void measureWorkbench(Report& report);
+/// The month end of 10,000 documents over that of 1,000, and its posting over one bare statement.
+void measureMonthEnd(Report& report);
+
+} // namespace korva::bench

@@ -1,0 +1,186 @@
+#include "benchmarks.h"
+#include "korva/hours.h"
+#include "korva/inspection.h"
+#include "korva/issue.h"
+#include "korva/machine.h"
+#include "korva/receipt.h"
+#include "support/scripted_user.h"
+
+#include <fstream>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+namespace korva::bench {
+namespace {
+
+using test::ScriptedUser;
+using Action = Input::Action;
+
+constexpr const char* kLogin = "MANAGER";
+constexpr int kRounds = 41;
+/// As many rows as a list reads at a time, so a move of this length always goes to the server.
+constexpr int kPage = 100;
+
+struct Browse {
+    std::string name;
+    void (*open)();
+    /// The numbers of the documents that it lists.
+    const char* numbers;
+};
+
+const Browse kBrowses[] = {
+    {"issue_browse", TMATERIALISSUE, "select TrNo from INTransHdr where TrType = 'IM'"},
+    {"receipt_browse", TPRODUCTRECEIPT, "select TrNo from INTransHdr where TrType = 'FG'"},
+    {"inspection_browse", TINSPECTIONRECEIVE, "select TrNo from INTransHdr where TrType = 'QI'"},
+    {"usage_browse", TMACHINEUSED, "select TrNo from MF_MCHTransHdr"},
+    {"hours_browse", THoursAccounting, "select TrNo from MF_HATransHdr"},
+};
+
+const ListView& listOf(const ScriptedUser& user) {
+    return *user.control("LIST").list;
+}
+
+long highlightedRow(const ScriptedUser& user) {
+    return listOf(user).firstRowNumber + user.control("LIST").choice;
+}
+
+void turnPage(ScriptedUser& user, int distance) {
+    const long before = highlightedRow(user);
+    user.key(Action::Move, distance);
+    require(highlightedRow(user) == before + distance, "the list goes on for another page");
+}
+
+/// Somebody who looks through a browse of one plant, each round for another document.
+class Reader {
+public:
+    Reader(const std::string& plant, const Browse& browse)
+        : browse_(browse), user_(conninfoOf(plant), kLogin),
+          sought_(Connection(conninfoOf(plant), kLogin)
+                      .run("select TrNo from (?) n order by md5(TrNo) limit ?", Sql(browse.numbers), kRounds)) {}
+
+    void round() {
+        watch.time("open", [&] { user_.open(browse_.open); });
+        watch.time("page_down", [&] { turnPage(user_, kPage); });
+        watch.time("jump_to_end", [&] { user_.key(Action::Last); });
+        watch.time("page_up", [&] { turnPage(user_, -kPage); });
+        watch.time("sort_by_date", [&] { user_.clickHeading("LIST", "Date"); });
+        watch.time("sort_by_number", [&] { user_.clickHeading("LIST", "No"); });
+
+        const std::string number = sought_.at(rounds_++).text();
+        watch.time("locate_number", [&] { user_.type("LOCATOR", number); });
+        require(user_.cell("LIST", "No") == number, "the locator finds " + number);
+        user_.press("EXIT");
+    }
+
+    /// The worst of single steps from either end, far enough to cross into the next page.
+    long statementsPerMove() {
+        const Connection& db = user_.context().db;
+        long most = 0;
+        user_.open(browse_.open);
+        for (const auto& [end, step] : {std::pair{Action::First, 1}, {Action::Last, -1}}) {
+            user_.key(end);
+            for (int moves = 0; moves < kPage + 1; ++moves) {
+                const long before = db.statementCount();
+                user_.key(Action::Move, step);
+                most = std::max(most, db.statementCount() - before);
+            }
+        }
+        user_.press("EXIT");
+        return most;
+    }
+
+    Stopwatch watch;
+
+private:
+    const Browse& browse_;
+    ScriptedUser user_;
+    Rows sought_;
+    int rounds_ = 0;
+};
+
+/// Sends statements with nothing of KORVA in between.
+class BareClient {
+public:
+    explicit BareClient(const std::string& plant)
+        : connection_(PQconnectdb((conninfoOf(plant) + " options=-csearch_path=DBA,public user=" + kLogin).c_str()),
+                      PQfinish) {}
+
+    void readPage(const Sql& statement) {
+        const std::string text = statement.numbered();
+        std::vector<const char*> values;
+        for (const Value& value : statement.values())
+            values.push_back(value.null() ? nullptr : value.text().c_str());
+
+        int rows = 0;
+        watch.time("fill_page", [&] {
+            PGresult* result = PQexecParams(connection_.get(), text.c_str(), static_cast<int>(values.size()), nullptr,
+                                            values.data(), nullptr, nullptr, 0);
+            rows = PQntuples(result);
+            PQclear(result);
+        });
+        require(rows >= kPage, "the bare query reads a page");
+    }
+
+    Stopwatch watch;
+
+private:
+    std::unique_ptr<PGconn, void (*)(PGconn*)> connection_;
+};
+
+double residentMegabytes() {
+    long size = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+} // namespace
+
+void measureMemory(Report& report) {
+    ScriptedUser user(conninfoOf("large"), kLogin);
+    user.open(TMATERIALISSUE);
+    const double before = residentMegabytes();
+    double most = before;
+    while (highlightedRow(user) < 100'000) {
+        turnPage(user, kPage);
+        most = std::max(most, residentMegabytes());
+    }
+    report.figure("issue_browse.megabytes_over_100000_rows", most - before, 20);
+}
+
+void measureBrowses(Report& report) {
+    for (const Browse& browse : kBrowses) {
+        Reader large("large", browse);
+        Reader small("small", browse);
+        interleave(kRounds, {[&] { large.round(); }, [&] { small.round(); }});
+        report.ratios(browse.name, large.watch, small.watch, 2);
+        report.figure(browse.name + ".statements_per_move", large.statementsPerMove(), 12);
+    }
+}
+
+void measurePageFill(Report& report) {
+    Sql pageQuery;
+    Stopwatch watch;
+    BareClient bare("large");
+    ScriptedUser user(conninfoOf("large"), kLogin);
+    user.open(TMATERIALISSUE);
+    user.context().db.observe([&](const Sql& statement) {
+        if (statement.numbered().find(" order by ") != std::string::npos)
+            pageQuery = statement;
+    });
+
+    const auto scrollOn = [&] {
+        // With the highlight on the last row held, the new page leaves it where it is.
+        const int list = user.window().focus;
+        user.send({Action::Choose, list, static_cast<int>(listOf(user).rows.size()) - 1});
+        watch.time("fill_page", [&] { user.send({Action::Scroll, list, 1}); });
+    };
+    // The bare client comes second, and so finds the page in the server's cache.
+    for (int round = 0; round < 5 * kRounds; ++round) {
+        scrollOn();
+        bare.readPage(pageQuery);
+    }
+    report.ratio("issue_browse.fill_page_over_libpq", watch.typical("fill_page"), bare.watch.typical("fill_page"), 2);
+}
+
+} // namespace korva::bench

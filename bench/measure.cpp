@@ -1,0 +1,71 @@
+#include "measure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/core.h>
+#include <stdexcept>
+
+namespace korva::bench {
+
+std::string conninfoOf(const std::string& plant) {
+    const char* server = std::getenv("KORVA_BENCH_SERVER");
+    if (server == nullptr)
+        throw std::runtime_error("The benchmarks need the database server that scripts/bench starts");
+    return fmt::format("{} dbname={}", server, plant);
+}
+
+void require(bool holds, const std::string& what) {
+    if (!holds)
+        throw std::runtime_error("The figure would mean nothing unless " + what);
+}
+
+void Stopwatch::time(const std::string& step, const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - start;
+
+    const auto known = std::ranges::find(steps_, step, &Step::name);
+    (known != steps_.end() ? *known : steps_.emplace_back(step)).times.push_back(taken.count());
+}
+
+std::vector<std::string> Stopwatch::steps() const {
+    std::vector<std::string> names;
+    for (const Step& step : steps_)
+        names.push_back(step.name);
+    return names;
+}
+
+double Stopwatch::typical(const std::string& step) const {
+    const auto found = std::ranges::find(steps_, step, &Step::name);
+    require(found != steps_.end(), step + " is timed on both sides");
+    std::vector<double> times = found->times;
+    std::ranges::sort(times);
+    return times[times.size() / 4];
+}
+
+void interleave(int rounds, const std::vector<std::function<void()>>& contenders) {
+    for (int round = 0; round < rounds; ++round)
+        for (size_t turn = 0; turn < contenders.size(); ++turn)
+            contenders[(round + turn) % contenders.size()]();
+}
+
+void Report::figure(const std::string& name, double value, double limit) {
+    fmt::print("{:<44} {:>6.2f} {:>3}\n", name, value, limit);
+    std::fflush(stdout);
+    if (!(value <= limit)) {
+        fmt::print(stderr, "    MISSED: {}\n", name);
+        passed_ = false;
+    }
+}
+
+void Report::ratio(const std::string& name, double time, double baseline, double limit) {
+    figure(name, time / baseline, limit);
+    fmt::print(stderr, "    {:.2f} ms over {:.2f} ms\n", time, baseline);
+}
+
+void Report::ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit) {
+    for (const std::string& step : times.steps())
+        ratio(subject + "." + step, times.typical(step), baselines.typical(step), limit);
+}
+
+} // namespace korva::bench

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korva::bench {
+
+/// How to reach a plant on the server that scripts/bench names in KORVA_BENCH_SERVER. Without a user.
+std::string conninfoOf(const std::string& plant);
+
+/// Ends the run unless the work that was timed really was done.
+void require(bool holds, const std::string& what);
+
+/// Times named steps, each over many rounds.
+class Stopwatch {
+public:
+    void time(const std::string& step, const std::function<void()>& work);
+
+    /// In the order in which they were first timed.
+    std::vector<std::string> steps() const;
+    /// The lower quartile, in milliseconds. A busy machine only ever adds time, so the quick rounds tell the truth; but
+    /// the very quickest could be a lucky one, such as those before the server settles on a plan.
+    double typical(const std::string& step) const;
+
+private:
+    struct Step {
+        std::string name;
+        std::vector<double> times;
+    };
+    std::vector<Step> steps_;
+};
+
+/// Runs so many rounds of each, in turns and each round begun by the next, so that all meet the same machine.
+void interleave(int rounds, const std::vector<std::function<void()>>& contenders);
+
+/// Prints figures as "name value limit". The times behind a ratio, and a note of each miss, go to standard error.
+class Report {
+public:
+    void figure(const std::string& name, double value, double limit);
+    void ratio(const std::string& name, double time, double baseline, double limit);
+    /// A ratio for every step, named "subject.step".
+    void ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit);
+
+    bool passed() const { return passed_; }
+
+private:
+    bool passed_ = true;
+};
+
+} // namespace korva::bench

@@ -1,0 +1,130 @@
+#include "benchmarks.h"
+#include "korva/posting.h"
+#include "support/scripted_user.h"
+
+#include <fmt/core.h>
+
+namespace korva::bench {
+namespace {
+
+constexpr int kRounds = 7;
+
+/// The least that posting the month's issues can be: their flags and journals, with no check and no lock.
+constexpr const char* kBarePosting = R"(
+    with posted as (
+        update INTransHdr set Posted = 1
+        where TrType = 'IW' and Approved = 1 and Posted = 0
+        returning SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, OrderNo),
+    journal as (
+        insert into GLTRHDR (Source, SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, BatchID, Added_by)
+        select 'IN', SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, 'DAILY', 'MANAGER' from posted
+        returning JournalID, SiteID, Sys),
+    amount as (
+        select JournalID, p.OrderNo, WipCOAID, StockCOAID, sum(round(Qty * COGSUnit, 4)) Amount
+        from journal
+        join posted p using (SiteID, Sys)
+        join QZENTITY using (EntityID)
+        join INTransDtl using (SiteID, Sys)
+        join INItem using (ItemID)
+        group by 1, 2, 3, 4)
+    insert into GLTRDTL (JournalID, LineNo, COAID, OrderNo, Debit, Credit)
+    select JournalID, l.*
+    from amount, lateral (values (1, WipCOAID, OrderNo, Amount, 0), (2, StockCOAID, null, 0, Amount)) l)";
+
+/// Everything that a posting wrote, but for the journals' own keys.
+constexpr const char* kPostingDigest = R"(
+    select md5(string_agg(concat_ws(' ', h.Posted, to_jsonb(j) - 'journalid', to_jsonb(l) - 'journalid'), ''
+                          order by j.Sys, l.LineNo))
+    from GLTRHDR j join GLTRDTL l using (JournalID) join INTransHdr h using (SiteID, Sys)
+    where BatchID = 'DAILY')";
+
+/// The manager at the month end of one plant. Each round leaves the issues unposted, as it found them.
+class Accountant {
+public:
+    Accountant(const std::string& plant, int documents)
+        : user_(conninfoOf(plant), "MANAGER"), owner_(conninfoOf(plant), "korva"), documents_(documents) {}
+
+    void round() {
+        postAndUnpost();
+        allocate();
+        recalculate();
+    }
+
+    Stopwatch watch;
+    Stopwatch bareWatch;
+
+private:
+    void postAndUnpost() {
+        runWizard("post", MF_BatchPost, {"RECEIVEFG"});
+        const Value written = owner_.run(kPostingDigest).first();
+        runWizard("unpost", MF_BatchUnpost, {"TRANSFER", "PRODORDER", "HOURSACC"});
+
+        sweep();
+        Transaction undone(owner_);
+        bareWatch.time("post", [&] { owner_.run(kBarePosting); });
+        require(owner_.run(kPostingDigest).first() == written, "the bare statement writes what the wizard writes");
+    }
+
+    void allocate() {
+        owner_.run("delete from MF_ORDERVARALLOCATIONPREPOST where PeriodID = 2");
+        runDialog("allocate", CalcVarianceAllocation);
+        requireForEachDocument("an order is allocated",
+                               "select distinct TrNo from MF_OrderVarAllocationPrePostDtl where TrNo not like 'PO-%'");
+    }
+
+    void recalculate() {
+        owner_.run("update INItem set StandardCost = StandardCost + 1 where ItemID = 'INK'");
+        runDialog("recalculate", RecalculateOrderCostAct);
+        requireForEachDocument("a line is priced anew",
+                               "select from INTransDtl join INItem using (ItemID) "
+                               "where ItemID = 'INK' and TransCode = 6 and COGSUnit = StandardCost");
+    }
+
+    /// Skips to the wizard's step for issues, and runs it.
+    void runWizard(const std::string& step, void (*wizard)(), const std::vector<std::string>& stepsBefore) {
+        user_.open(wizard);
+        user_.choose("LOC:ENTITY2", "Korva Packaging");
+        user_.press("OKBUTTON");
+        for (const std::string& skipped : stepsBefore)
+            user_.press("SKIPPOST" + skipped);
+        user_.choose("LOC:TRTYPEISSUE1", "Waiting issue");
+        user_.choose("LOC:TRTYPEISSUE2", "Waiting issue");
+        sweep();
+        watch.time(step, [&] { user_.press("POSTISSUE"); });
+        require(user_.expect("successfully").text.starts_with(fmt::format("{} Journal(s)", documents_)),
+                "the wizard takes every issue");
+        user_.press("CANCELBUTTON");
+    }
+
+    void runDialog(const std::string& step, void (*dialog)()) {
+        user_.open(dialog);
+        sweep();
+        watch.time(step, [&] { user_.press("OK"); });
+        user_.expect("Finish");
+    }
+
+    /// Clears away the dead rows of earlier steps, without which each round would be slower than the last.
+    void sweep() {
+        owner_.run("vacuum INTransHdr, INTransDtl, GLTRHDR, GLTRDTL, MF_OrderHdr, MF_OrderVarAllocationPrePostDtl");
+    }
+
+    void requireForEachDocument(const std::string& what, const char* rows) {
+        require(owner_.run(rows).size() == documents_, what + " for each document");
+    }
+
+    test::ScriptedUser user_;
+    Connection owner_;
+    int documents_;
+};
+
+} // namespace
+
+void measureMonthEnd(Report& report) {
+    Accountant busy("busy_month", 10'000);
+    Accountant quiet("quiet_month", 1'000);
+    interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.round(); }});
+    report.ratio("month_end.post_over_bare_sql", busy.watch.typical("post"), busy.bareWatch.typical("post"), 4);
+    report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
+}
+
+} // namespace korva::bench

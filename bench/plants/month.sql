@@ -2,7 +2,8 @@
 -- orders whose variance is to be allocated.
 
 -- They have a type of their own, so that a batch can hold just them.
-insert into QZTRTYPE (TrType, Description, TransCode, UseMF, ApprovalSetID) values ('IW', 'Waiting issue', 6, 1, 'SEQ');
+insert into QZTRTYPE (TrType, Description, TransCode, UseMF, ApprovalSetID, SiteID, EntityID)
+values ('IW', 'Waiting issue', 6, 1, 'SEQ', 'MAIN', 'PACK');
 insert into QZTrTypeUsers values ('IW', 'MANAGER');
 
 select pg_temp.StartModel(), pg_temp.FinishedOrder();

@@ -121,12 +121,13 @@ return exists (select from DBA.INItem i, DBA.INLOCATION l
 create function DBA.FreeLots(p_ItemID text, p_LocationID text, p_PeriodID integer)
 returns table (LotID text, Expired date, Qty numeric)
 language sql stable as $$
-    select b.LotID, m.Expired, min(b.EndQty)
+    select b.LotID, (select Expired from INLotMaster where (ItemID, LotID) = (b.ItemID, b.LotID)), later.Lowest
     from INLotBalance b
-    left join INLotMaster m using (ItemID, LotID)
-    where (b.ItemID, b.LocationID) = (p_ItemID, p_LocationID) and b.PeriodID >= p_PeriodID
-    group by b.LotID, m.Expired
-    having min(b.PeriodID) = p_PeriodID and min(b.EndQty) > 0
+    cross join lateral (select min(EndQty) from INLotBalance
+                        where (ItemID, LocationID, LotID) = (b.ItemID, b.LocationID, b.LotID) and PeriodID >= b.PeriodID)
+        later (Lowest)
+    where (b.ItemID, b.LocationID, b.PeriodID) = (p_ItemID, p_LocationID, p_PeriodID) and b.EndQty <> 0
+      and later.Lowest > 0
 $$;
 
 -- How much of an item can leave a location in a period; null where there is no limit.

@@ -165,6 +165,8 @@ create table DBA.INLotBalance (
     primary key (ItemID, LocationID, LotID, PeriodID)
 );
 comment on table DBA.INLotBalance is 'Stock of a lot at the end of each period. No row means none.';
+-- Nearly every lot that there ever was is used up.
+create index on DBA.INLotBalance (ItemID, LocationID, PeriodID, LotID) where EndQty <> 0;
 
 -- record: INL2
 -- key: ItemID, PeriodID, LocationID, LotID

@@ -24,10 +24,13 @@ begin
     end loop;
 end
 $$;
+-- The planner learns nothing about an expression from an index on some of the rows.
+create statistics DBA.INTransHdr_Located on (upper(TrNo)) from DBA.INTransHdr;
 create index on DBA.MF_OrderHdr (upper(TrNo) text_pattern_ops);
 create index on DBA.MF_LabelHdr (upper(NoRollJadi) text_pattern_ops);
 
--- The workbench reads only what still waits, so finished documents cost it nothing.
+-- The workbench reads only what still waits, so finished documents cost it nothing. It starts from
+-- the headers: where some of the approvers suffice, the others' rows stay open for good.
 create index on DBA.INTransHdr (TransCode, MfRet, TrDate, SiteID, Sys)
     where Approved = 0 and Void_ = 0 and Mf = 1;
 create index on DBA.MF_PRTransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
@@ -36,9 +39,7 @@ create index on DBA.MF_HATransHdr (TrDate, SiteID, Sys) where Approved = 0 and V
 create index on DBA.MF_MCHTransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
 create index on DBA.INItemInspectSheet (Date_, LaNo) where Approved = 0 and Void_ = 0;
 
-create index on DBA.INTransHdrApproval (ApproverID, SiteID, Sys) where Approved = 0;
-create index on DBA.MF_PRTransHdrApproval (ApproverID, SiteID, Sys) where Approved = 0;
-create index on DBA.MF_OrderHdrApproval (ApproverID, SiteID, Sys) where Approved = 0;
-create index on DBA.MF_HATransHdrApproval (ApproverID, SiteID, Sys) where Approved = 0;
-create index on DBA.MF_MCHTransHdrApproval (ApproverID, SiteID, Sys) where Approved = 0;
-create index on DBA.INItemInspectSheetApproval (ApproverID, LaNo) where Approved = 0;
+-- An inventory header's marks depend on each other: other modules' documents, for one, are never
+-- approved. Taken one by one they would make the planner expect thousands that wait.
+create statistics DBA.INTransHdr_Marks (mcv)
+    on Mf, TransCode, MfRet, Pos_, Approved, Posted, Void_ from DBA.INTransHdr;

@@ -7,7 +7,7 @@
 namespace korva::bench {
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 5;
 
 /// The least that posting the month's issues can be: their flags and journals, with no check and no lock.
 constexpr const char* kBarePosting = R"(

@@ -25,8 +25,8 @@ return format(case
     when p_Column in ('trno', 'orderno', 'rotno', 'trnorcp', 'trnohrac', 'trmanualref', 'trmanualref2', 'taxinvoiceno',
                       'lotid', 'requestno', 'prefix', 'norolljadi')
         then $$case when length(m.%1$s) < 12 then m.%1$s
-                    else overlay(m.%1$s placing c.Month || lpad((substr(m.%1$s, 7, 6)::integer + c.NumberStep)::text, 6, '0')
-                                 from 3) end$$
+                    else left(m.%1$s, 2) || c.Month
+                         || lpad((substr(m.%1$s, 7, 6)::integer + c.NumberStep)::text, 6, '0') || substr(m.%1$s, 13) end$$
     when p_Column in ('periodid', 'mcid') then 'c.%s'
     when p_Type = 'date'::regtype then 'm.%s + c.DayStep'
     else 'm.%s'
@@ -50,7 +50,8 @@ begin
     insert into MF_Machine
     select c.McID, 'Bag machine ' || c.McID, WCID, CapDay, CapWeek, HourlyRate
     from (select distinct McID from Copies) c, MF_Machine m where m.McID = 'BAG1';
-    update QZCounter set LastNo = LastNo + (select coalesce(max(NumberStep), 0) from Copies where Month = right(Prefix, 4));
+    update QZCounter
+    set LastNo = LastNo + (select coalesce(max(NumberStep), 0) from Copies where Month = right(Prefix, 4));
     perform pg_temp.SetKeys(10100 + 100 * p_Copies);
 
     return query
@@ -59,8 +60,9 @@ begin
                   t.Name, k.InModel, string_agg(pg_temp.Copied(attname, atttypid), ', ' order by attnum))
     from (values ('sys between 10000 and 10099',
                   '{INTransHdr, INTransDtl, INTransHdrApproval, GLTRHDR, INTransLot, MF_MCHTransHdr, MF_MCHTransDtl,
-                    MF_MCHTransHdrApproval, MF_HATransHdr, MF_HATransDtl, MF_HATransHdrApproval, MF_LabelHdr, MF_OrderHdr,
-                    MF_OrderDtl, MF_OrderHdrApproval, MF_PRTransHdr, MF_PRTransDtl, MF_PRTransHdrApproval}'::regclass[]),
+                    MF_MCHTransHdrApproval, MF_HATransHdr, MF_HATransDtl, MF_HATransHdrApproval, MF_LabelHdr,
+                    MF_OrderHdr, MF_OrderDtl, MF_OrderHdrApproval, MF_PRTransHdr, MF_PRTransDtl,
+                    MF_PRTransHdrApproval}'::regclass[]),
                  ('journalid between 10000 and 10099', '{GLTRDTL}'),
                  ('sys2 between 10000 and 10099', '{MF_OrderDtlMch, MF_OrderDtlMat}'),
                  ('length(LotID) = 12', '{INLotMaster}'),

@@ -12,20 +12,25 @@ begin
     insert into MF_PRTransHdr (SiteID, PeriodID, EntityID, XRPeriod, TrNo, TrType, TrDate, TrTime, ItemID, QT, UnitID)
     values ('MAIN', 2, 'PACK', 2, GetNewMFNo('PR', 2), 'PR', current_date, '00:00', 'POUCH', p_Qty, 'PCS')
     returning * into v_Request;
-    insert into MF_PRTransDtl (SiteID, Sys, LineNo, ItemID, QT, UnitID) values ('MAIN', v_Request.Sys, 1, 'POUCH', p_Qty, 'PCS');
+    insert into MF_PRTransDtl (SiteID, Sys, LineNo, ItemID, QT, UnitID)
+    values ('MAIN', v_Request.Sys, 1, 'POUCH', p_Qty, 'PCS');
 
-    insert into MF_OrderHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TrDate, TrTime, TrManualRef, TrManualRef2, ItemID,
-                             UnitID, LocationID, Qty_init, Qty_ordered, Status)
-    values ('MAIN', 2, 'PACK', GetNewMFNo(p_TrType, 2), p_TrType, current_date, '00:00', replace(v_Request.TrNo, 'PR', 'JB'),
-            v_Request.TrNo || v_Request.SeqNo, 'POUCH', 'PCS', 'FLOOR', p_Qty, p_Qty, 3)
+    insert into MF_OrderHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TrDate, TrTime, TrManualRef, TrManualRef2,
+                             ItemID, UnitID, LocationID, Qty_init, Qty_ordered, Status)
+    values ('MAIN', 2, 'PACK', GetNewMFNo(p_TrType, 2), p_TrType, current_date, '00:00',
+            replace(v_Request.TrNo, 'PR', 'JB'), v_Request.TrNo || v_Request.SeqNo,
+            'POUCH', 'PCS', 'FLOOR', p_Qty, p_Qty, 3)
     returning * into v_Order;
     insert into MF_OrderDtl (SiteID, Sys, OperNo, WCID, Qty_ordered)
     select 'MAIN', v_Order.Sys, 10, WCID, p_Qty from MF_Machine where McID = p_McID
     returning Sys2 into v_Sys2;
-    insert into MF_OrderDtlMch (Sys2, OperNo, McID, Seq, ProdRate, Qty_ordered) values (v_Sys2, 10, p_McID, 1, 600, p_Qty);
-    insert into MF_OrderDtlMat (Sys2, OperNo, ItemID, UnitID, Qty_est) select v_Sys2, 10, unnest(p_Materials), 'KG', p_Qty / 100;
+    insert into MF_OrderDtlMch (Sys2, OperNo, McID, Seq, ProdRate, Qty_ordered)
+    values (v_Sys2, 10, p_McID, 1, 600, p_Qty);
+    insert into MF_OrderDtlMat (Sys2, OperNo, ItemID, UnitID, Qty_est)
+    select v_Sys2, 10, unnest(p_Materials), 'KG', p_Qty / 100;
 
-    perform CreateApprovalRows('MFR', 'MAIN', v_Request.Sys, 'PLAIN', 0), CreateApprovalRows('MFO', 'MAIN', v_Order.Sys, 'PLAIN', 0);
+    perform CreateApprovalRows('MFR', 'MAIN', v_Request.Sys, 'PLAIN', 0),
+            CreateApprovalRows('MFO', 'MAIN', v_Order.Sys, 'PLAIN', 0);
     return v_Order.TrNo;
 end
 $$;
@@ -69,14 +74,15 @@ begin
     perform pg_temp.Supply(v_OrderNo, 'IM', 5);
     for n in 1..3 loop
         v_Usage := pg_temp.Mark(pg_temp.Usage('BAG1', n::text, v_OrderNo, 10, 500, 5, 15, 300, 0), 'FOREMAN');
-        insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, RequestNo, Process, PREFIX, NoPrt, NoRollJadi,
-                                 ItemID, QtyResult, UnitID)
+        insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, RequestNo, Process, PREFIX, NoPrt,
+                                 NoRollJadi, ItemID, QtyResult, UnitID)
         select SiteID, pg_temp.SysOf(v_Usage), 1, 2, EntityID, TrNo, TrManualRef2, 1, TrManualRef2, 'P' || n,
                TrManualRef2 || 'P' || n, ItemID, 500, UnitID
         from MF_OrderHdr where TrNo = v_OrderNo;
         continue when n = 3;
         v_Inspection := pg_temp.Inspect(pg_temp.ReceiptOf(v_Usage), 10);
-        insert into INTransLot (SiteID, Sys, LineNo, LotID, QT) values ('MAIN', pg_temp.SysOf(v_Inspection), 1, v_OrderNo, 10);
+        insert into INTransLot (SiteID, Sys, LineNo, LotID, QT)
+        values ('MAIN', pg_temp.SysOf(v_Inspection), 1, v_OrderNo, 10);
     end loop;
     perform pg_temp.Line(pg_temp.Document('SH'), 'POUCH', 1480, null, null, v_OrderNo);
 

@@ -15,7 +15,8 @@ begin
     insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrDate, TrTime, Labor, Shift)
     values ('MAIN', 2, 'PACK', GetNewMFNo('HA', 2), 'HA', p_OrderNo, current_date, '00:00', 'OPER', '1')
     returning * into v_Hours;
-    insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, ActivityID, ProdTime) values ('MAIN', v_Hours.Sys, 2, 10, 'CLEAN', 30);
+    insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, ActivityID, ProdTime)
+    values ('MAIN', v_Hours.Sys, 2, 10, 'CLEAN', 30);
     perform pg_temp.Submit(v_Hours.TrNo);
 
     insert into INItemInspectSheet (LaNo, Date_, PeriodID, TrType, ItemID, LocationID, Qty, Unit, QtyAccepted)

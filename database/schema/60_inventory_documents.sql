@@ -77,7 +77,7 @@ create table DBA.INTransHdr (
 comment on table DBA.INTransHdr is 'Headers of issues, receipts, inspections and transfers.';
 create index on DBA.INTransHdr (OrderNo) where OrderNo is not null;
 create index on DBA.INTransHdr (InvoiceNo) where InvoiceNo is not null;
-create index on DBA.INTransHdr (TrManualRef, SiteID, Sys);
+create index on DBA.INTransHdr (TrManualRef) where TransCode = 5;
 create index on DBA.INTransHdr (TrDate, Posted);
 
 -- record: INT2, COS1, RECFG2

@@ -31,7 +31,6 @@ create table DBA.MF_HATransHdr (
     constraint MF_HATransHdr_TrNo unique (TrNo)
 );
 comment on table DBA.MF_HATransHdr is 'Headers of hours documents: time spent on one order.';
-create index on DBA.MF_HATransHdr (OrderNo);
 
 -- record: HAD
 create table DBA.MF_HATransDtl (

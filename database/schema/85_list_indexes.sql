@@ -1,33 +1,46 @@
 -- Indexes that keep the lists quick however many documents there are.
 
 -- A browse pages by its sort column followed by the key, and locates by a prefix in any letter
--- case. The three inventory browses share a table, so each has indexes on its own rows only.
+-- case. It has an index for each column that "Sort By" offers, and for the order's number; any
+-- other heading sorts by reading every row.
+--
+-- The three inventory browses share a table. Where a column would keep their rows apart, each has
+-- an index on its own rows only, so as not to wade through the others'.
 do $$
 declare
-    v_Browse record;
-    v_Columns text;
+    v_List record;
+    v_Column text;
 begin
-    for v_Browse in
+    for v_List in
         select * from (values
-            ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)'),
-            ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0'),
-            ('INTransHdr', 'Mf = 3'),
-            ('MF_HATransHdr', 'true'),
-            ('MF_MCHTransHdr', 'true')) b (Header, Shown)
+            ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)',
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}'::text[], '{}'::text[]),
+            ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0',
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}', '{}'),
+            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef}', '{}'),
+            ('INTransHdr', 'true',
+             '{EntityID, Void_, Printed}', '{TrNo, TrManualRef, TrManualRef2, OrderNo}'),
+            ('MF_HATransHdr', 'true',
+             '{TrDate, TrNo, TrManualRef, OrderNo, EntityID, Void_, Printed}',
+             '{TrNo, TrManualRef, OrderNo}'),
+            ('MF_MCHTransHdr', 'true',
+             '{TrDate, TrNo, TrManualRef, TrType, McID, EntityID, Void_, Printed}',
+             '{TrNo, TrManualRef}'),
+            ('MF_OrderHdr', 'true', '{}', '{TrNo}'),
+            ('MF_LabelHdr', 'true', '{}', '{NoRollJadi, OrderNo, RequestNo}'))
+            l (Header, Shown, Sorted, Located)
     loop
-        foreach v_Columns in array
-            array['TrDate, SiteID, Sys', 'TrNo, SiteID, Sys', 'upper(TrNo) text_pattern_ops']
-        loop
-            execute format('create index on DBA.%s (%s) where %s',
-                           v_Browse.Header, v_Columns, v_Browse.Shown);
+        foreach v_Column in array v_List.Sorted loop
+            execute format('create index on DBA.%s (%s, SiteID, Sys) where %s',
+                           v_List.Header, v_Column, v_List.Shown);
+        end loop;
+        foreach v_Column in array v_List.Located loop
+            execute format('create index on DBA.%s (upper(%s) text_pattern_ops)',
+                           v_List.Header, v_Column);
         end loop;
     end loop;
 end
 $$;
--- The planner learns nothing about an expression from an index on some of the rows.
-create statistics DBA.INTransHdr_Located on (upper(TrNo)) from DBA.INTransHdr;
-create index on DBA.MF_OrderHdr (upper(TrNo) text_pattern_ops);
-create index on DBA.MF_LabelHdr (upper(NoRollJadi) text_pattern_ops);
 
 -- The workbench reads only what still waits, so finished documents cost it nothing. It starts from
 -- the headers: where some of the approvers suffice, the others' rows stay open for good.

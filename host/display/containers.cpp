@@ -290,6 +290,34 @@ QLayout* stack(QWidget& parent, const WindowScreen& window, const std::vector<in
     return grid;
 }
 
+void alignForms(const WindowScreen& window, int page) {
+    // Each form's grid, with how far a group around it sets it in.
+    std::vector<std::pair<QGridLayout*, int>> forms;
+    int edge = 0;
+    const auto take = [&](int index, int inset) {
+        const ControlWidget& form = window.control(index);
+        if (form.view().kind != Kind::Form)
+            return;
+        int widest = 0;
+        for (const int child : window.childrenOnScreen(index))
+            if (const QLabel* prompt = promptOf(window, child))
+                widest = std::max(widest, prompt->sizeHint().width());
+        if (widest == 0)
+            return;
+        edge = std::max(edge, inset + widest);
+        forms.emplace_back(static_cast<QGridLayout*>(form.widget().layout()), inset);
+    };
+    for (const int child : window.childrenOnScreen(page)) {
+        const ControlWidget& control = window.control(child);
+        take(child, 0);
+        if (control.view().kind == Kind::Group)
+            for (const int inner : window.childrenOnScreen(child))
+                take(inner, control.widget().contentsMargins().left() + kMargin);
+    }
+    for (const auto& [grid, inset] : forms)
+        grid->setColumnMinimumWidth(0, edge - inset);
+}
+
 ControlWidget* makeContainer(WindowScreen& window, int index) {
     switch (window.view().controls[index].kind) {
     case Kind::Row:

@@ -159,6 +159,8 @@ void WindowScreen::arrange() {
         control->prompt().setVisible(onScreen_[index] && !control->view().prompt.empty());
         if (control->view().kind != Kind::Page)
             control->widget().setVisible(onScreen_[index]);
+        else if (onScreen_[index])
+            alignForms(*this, static_cast<int>(index));
     }
 }
 

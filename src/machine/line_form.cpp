@@ -74,11 +74,12 @@ public:
                                   .enabledWhen([this] { return MCD.Seq != 0 && MCD.QT != 0; })
                                   .onAccepted([this] { labelRoll(); });
 
-        layout(tabs(page("&General", work_, group("Time", times_), quantities_, row(remark, stretch(), backflush)),
-                    page("E&xtra Fields", extraFields, stretch()),
-                    lineRemarksTab(*this, rights_, {RemarkApp::MachineUsage, MCD.SiteID, MCD.Sys, &MCD.LineNo}, "Value",
-                                   [this] { FMFADDITIONALREMARKDTL2(locked_ ? 1 : 0); })),
-               row(printLabel, stretch(), ok.enabledWhen(std::not_fn(isLocked)), cancel));
+        layout(
+            tabs(page("&General", work_, group("Time", times_), quantities_, form(row(remark, stretch(), backflush))),
+                 page("E&xtra Fields", extraFields, stretch()),
+                 lineRemarksTab(*this, rights_, {RemarkApp::MachineUsage, MCD.SiteID, MCD.Sys, &MCD.LineNo}, "Value",
+                                [this] { FMFADDITIONALREMARKDTL2(locked_ ? 1 : 0); })),
+            row(printLabel, stretch(), ok.enabledWhen(std::not_fn(isLocked)), cancel));
     }
 
 private:

@@ -290,7 +290,7 @@ QLayout* stack(QWidget& parent, const WindowScreen& window, const std::vector<in
     return grid;
 }
 
-void alignForms(const WindowScreen& window, int page) {
+void alignForms(const WindowScreen& window, int column) {
     // Each form's grid, with how far a group around it sets it in.
     std::vector<std::pair<QGridLayout*, int>> forms;
     int edge = 0;
@@ -307,7 +307,7 @@ void alignForms(const WindowScreen& window, int page) {
         edge = std::max(edge, inset + widest);
         forms.emplace_back(static_cast<QGridLayout*>(form.widget().layout()), inset);
     };
-    for (const int child : window.childrenOnScreen(page)) {
+    for (const int child : window.childrenOnScreen(column)) {
         const ControlWidget& control = window.control(child);
         take(child, 0);
         if (control.view().kind == Kind::Group)

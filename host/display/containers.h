@@ -16,7 +16,7 @@ enum class Prompts {
 /// Gives `parent` a new layout, with these controls of `window` one below the other.
 QLayout* stack(QWidget& parent, const WindowScreen& window, const std::vector<int>& controls, Prompts prompts);
 
-/// Starts the fields of all the forms that stand one under another on a page, in groups or not, at the same edge.
-void alignForms(const WindowScreen& window, int page);
+/// Starts the fields of all the forms that stand one under another in a page or column, in groups or not, at one edge.
+void alignForms(const WindowScreen& window, int column);
 
 } // namespace korva::host

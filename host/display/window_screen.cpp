@@ -162,6 +162,7 @@ void WindowScreen::arrange() {
         else if (onScreen_[index])
             alignForms(*this, static_cast<int>(index));
     }
+    alignForms(*this, view_.root);
 }
 
 ControlWidget* WindowScreen::focused() const {

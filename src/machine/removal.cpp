@@ -17,4 +17,13 @@ Verdict receiptsUninspected(Context& ctx, const Sql& lines) {
     return {};
 }
 
+Check failingUnder(std::string caption, Check check) {
+    return [caption = std::move(caption), check = std::move(check)](const Document& document) {
+        Verdict verdict = Refusal(Binding());
+        const auto ask = [&] { verdict = check(document); };
+        attempt(document.ctx, ask, caption);
+        return verdict;
+    };
+}
+
 } // namespace korva::machine

@@ -11,4 +11,7 @@ bool laterOperationReported(const Document& document);
 /// Refuses the deletion of these lines (a condition over MF_MCHTransDtl) once a receipt of theirs has been inspected.
 Verdict receiptsUninspected(Context& ctx, const Sql& lines);
 
+/// The same check, which shows a failure of its question under this caption and then refuses without further words.
+Check failingUnder(std::string caption, Check check);
+
 } // namespace korva::machine

@@ -26,12 +26,16 @@ void voidUsage(const Document& document) {
         writeAuditLine(document, kAuditTrail, "void");
 }
 
-Verdict deletable(const Document& document) {
+Verdict ordersRunning(const Document& document) {
     if (document.ctx.sql.exists(
             "select from MF_OrderHdr where TrNo in (select OrderNo from MF_MCHTransDtl where ?) and Status >= ?",
             document.key(), OrderStatus::Closed))
         return Message{"It cannot be deleted ||There are detail(s) that use closed Production Order", "Warning",
                        MessageIcon::Question};
+    return {};
+}
+
+Verdict uninspected(const Document& document) {
     return receiptsUninspected(document.ctx, document.key());
 }
 
@@ -50,7 +54,7 @@ BrowseKind usageKind(Context& ctx) {
                     .title = "Machine Usage",
                     .bound = {MCH.PeriodID, MCH.Sys, MCH.SiteID, MCH.TransCode, MCH.Printed, MCH.Void_}},
         .voiding = {.checks = {voidable}, .questionIcon = MessageIcon::Exclamation, .calls = voidUsage},
-        .deleteChecks = {deletable}};
+        .deleteChecks = {ordersRunning, failingUnder("", uninspected)}};
 }
 
 class UsageBrowse : public TransactionBrowse {

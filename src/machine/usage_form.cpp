@@ -18,6 +18,20 @@ namespace {
 /// The index that lets only one live document have a date, machine, shift and labour code.
 constexpr std::string_view kUsageKeyIndex = "mf_mchtranshdr_usagekey";
 
+/// Of the line in MCD.
+Verdict lineDeletable(const Document& document) {
+    Context& ctx = document.ctx;
+    if (orderClosed(ctx, ctx.MCD.OrderNo))
+        return warning("It cannot be deleted.||Production Order has been Closed.");
+    return receiptsUninspected(ctx, ctx.MCD.SqlKey());
+}
+
+Verdict noLaterOperation(const Document& document) {
+    if (laterOperationReported(document))
+        return warning("It cannot be deleted.|Machine usage for next operation has been create.");
+    return {};
+}
+
 HeaderKind usageKind(Context& ctx) {
     return {.name = "FMachineUsed",
             .caption = "Update Machine Usage",
@@ -218,13 +232,7 @@ private:
     bool mayUpdateLine(Request lineRequest) override {
         if (lineRequest == Request::Insert)
             return machineCrewed();
-        if (lineRequest != Request::Delete)
-            return true;
-        if (orderClosed(ctx, MCD.OrderNo)) {
-            tell(warning("It cannot be deleted.||Production Order has been Closed."));
-            return false;
-        }
-        return passes(*this, document, {[this](const Document&) { return receiptsUninspected(ctx, MCD.SqlKey()); }});
+        return lineRequest != Request::Delete || passes(*this, document, {failingUnder("", lineDeletable)});
     }
 
     bool machineCrewed() {
@@ -273,13 +281,7 @@ private:
     }
 
     bool MayDelete() override {
-        bool builtOn = false;
-        if (!HeaderForm::MayDelete() || !attempt(
-                                            ctx, [&] { builtOn = laterOperationReported(document); }, "Error"))
-            return false;
-        if (builtOn)
-            tell(warning("It cannot be deleted.|Machine usage for next operation has been create."));
-        return !builtOn;
+        return HeaderForm::MayDelete() && passes(*this, document, {failingUnder("Error", noLaterOperation)});
     }
 
     /// 0: the plant works without shifts. 1: a line also needs a master shift.

@@ -260,6 +260,12 @@ private:
         setCurrentIndex(control().choice);
     }
 
+    void initStyleOption(QStyleOptionComboBox* option) const override {
+        QComboBox::initStyleOption(option);
+        if (control().readOnly)
+            option->state &= ~QStyle::State_Enabled;
+    }
+
     std::vector<std::string> choices_;
     ChoiceKeys keys_;
 };

@@ -114,6 +114,11 @@ public:
             if (!refreshing_)
                 sendInTurn(Action::MoveColumn, column, position);
         });
+        // Scrolling shifts what was painted, the fixed columns with it.
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            viewport()->update();
+            heading_->viewport()->update();
+        });
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkEdgesSoon(); });
         connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { checkEdgesSoon(); });
     }
@@ -168,6 +173,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { clicked(*event, Action::Open); }
     void mouseMoveEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
+
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        QPainter painter(viewport());
+        QStyleOptionViewItem cell;
+        initViewItemOption(&cell);
+        const int top = verticalScrollBar()->value();
+        const int end = std::min<int>(top + rowsInSight() + 1, list().rows.size());
+        for (const auto& [column, place] : heading_->heldColumns()) {
+            painter.fillRect(place.left(), 0, place.width(), viewport()->height(), palette().base());
+            for (int row = top; row < end; ++row) {
+                cell.rect = QRect(place.left(), rowViewportPosition(row), place.width(), rowHeight(row));
+                painter_.paint(&painter, cell, cells_.index(row, column));
+            }
+        }
+    }
 
     void resizeEvent(QResizeEvent* event) override {
         QTableView::resizeEvent(event);

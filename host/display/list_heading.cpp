@@ -2,6 +2,7 @@
 
 #include "look.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -58,6 +59,35 @@ int ListHeading::widthFor(int column) const {
                     room(titles.group) / sharers + 1);
 }
 
+std::vector<ListHeading::Held> ListHeading::heldColumns() const {
+    std::vector<Held> held;
+    int left = 0;
+    for (const int column : list_->order) {
+        const QRect place(left, 0, sectionSize(column), height());
+        // However narrow the window, the other columns must keep some room to pass through.
+        if (!list_->columns[column].fixed || place.right() > width() * 3 / 4)
+            continue;
+        if (sectionViewportPosition(column) < left)
+            held.push_back({column, place});
+        left += place.width();
+    }
+    return held;
+}
+
+int ListHeading::heldColumnAt(const QPoint& point) const {
+    for (const auto& [column, place] : heldColumns())
+        if (place.contains(point))
+            return column;
+    return -1;
+}
+
+void ListHeading::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    QPainter painter(viewport());
+    for (const auto& [column, place] : heldColumns())
+        paintSection(&painter, place, column);
+}
+
 void ListHeading::paintSection(QPainter* painter, const QRect& rect, int column) const {
     const ListView::Column& titles = list_->columns[column];
     const bool sorted = column == list_->sortColumn;
@@ -106,12 +136,15 @@ void ListHeading::paintSortMark(QPainter& painter, const QPointF& centre) const 
 }
 
 void ListHeading::mousePressEvent(QMouseEvent* event) {
+    if (const int column = heldColumnAt(event->pos()); column >= 0)
+        return sectionClicked(column);
     pressed_ = true;
     QHeaderView::mousePressEvent(event);
 }
 
 void ListHeading::mouseReleaseEvent(QMouseEvent* event) {
-    pressed_ = false;
+    if (!std::exchange(pressed_, false))
+        return;
     QHeaderView::mouseReleaseEvent(event);
     if (dragged_ >= 0)
         resized_(std::exchange(dragged_, -1));

@@ -18,13 +18,23 @@ public:
     /// The least width in which the titles of a column can be read.
     int widthFor(int column) const;
 
+    /// A fixed column that would have scrolled away, and the place at which it is held over the others.
+    struct Held {
+        int column;
+        QRect place;
+    };
+    std::vector<Held> heldColumns() const;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int column) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool grouped() const;
+    /// -1 where no column is held.
+    int heldColumnAt(const QPoint& point) const;
     /// The visible columns next to each other that share their group title with this one, from left to right.
     std::vector<int> groupOf(int column) const;
     void paintSortMark(QPainter& painter, const QPointF& centre) const;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,10 @@ public:
             return drawButton(*option, *painter);
         case PE_FrameLineEdit:
             return drawEdge(*option, *painter, Qt::NoBrush, kLine);
+        case PE_Frame:
+            if (qobject_cast<const QPlainTextEdit*>(widget) != nullptr)
+                return drawEdge(*option, *painter, Qt::NoBrush, kLine);
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
         case PE_FrameGroupBox:
             return drawBox(*painter, option->rect, Qt::NoBrush, kLine);
         case PE_FrameFocusRect:

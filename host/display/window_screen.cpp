@@ -44,7 +44,7 @@ std::optional<Input> windowInputOf(const Key& key) {
     const bool tab = key.code == Qt::Key_Tab || key.code == Qt::Key_Backtab;
     const bool back = key.code == Qt::Key_Backtab || key.code == Qt::Key_PageUp || (tab && key.shift());
     if (key.enter())
-        return Input{Action::Enter};
+        return Input{key.control() ? Action::Complete : Action::Enter};
     if (key.control()) {
         if (tab || key.code == Qt::Key_PageDown || key.code == Qt::Key_PageUp)
             return Input{.action = Action::TurnPage, .number = back ? -1 : 1};

@@ -39,6 +39,7 @@ struct ListView {
         int width = 0;     ///< In dialog units, four to an average character. 0 hides the column.
         bool rightAligned = false;
         Icon icon = Icon::None; ///< Drawn instead of the text, wherever the text is not empty.
+        bool fixed = false;     ///< Stays in view when the list scrolls sideways.
     };
 
     std::vector<Column> columns;
@@ -104,6 +105,7 @@ struct Input {
         Tab,
         BackTab,
         Enter,
+        Complete, ///< Ctrl+Enter: the default button, also from a list or a note.
         Escape,
         Insert,       ///< In a list.
         Delete,       ///< In a list.

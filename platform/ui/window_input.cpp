@@ -39,6 +39,8 @@ void Window::take(const Input& input) {
         return;
     case Action::Enter:
         return pressEnter();
+    case Action::Complete:
+        return defaultButton_ != nullptr ? press(*defaultButton_) : pressEnter();
     case Action::Accelerator:
         return accelerate(input.number);
     case Action::TurnPage:

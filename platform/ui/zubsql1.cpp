@@ -35,6 +35,11 @@ ListColumn ListColumn::under(std::string heading) && {
     return std::move(*this);
 }
 
+ListColumn ListColumn::fixed() && {
+    look.fixed = true;
+    return std::move(*this);
+}
+
 UpdateButtons::UpdateButtons(Window& window, const std::string& suffix)
     : insert(window.button("INSERT" + suffix, "&Insert", Icon::Insert).tip("Insert new record.")),
       change(window.button("CHANGE" + suffix, "&Change", Icon::Change).tip("Change current record.")),
@@ -113,11 +118,6 @@ ZUBSQL1& ZUBSQL1::ResetSortColumn(Binding field) {
 
 void ZUBSQL1::ForceHeaderClick(Binding field) {
     sortBy(columnOf(field));
-}
-
-void ZUBSQL1::SetColumnTitle(Binding field, std::string title) {
-    view_.columns[columnOf(field)].title = std::move(title);
-    published_.reset();
 }
 
 void ZUBSQL1::SetColumnWidth(Binding field, int width) {

@@ -19,6 +19,8 @@ struct ListColumn {
 
     /// Puts it under a heading that it shares with its neighbours.
     ListColumn under(std::string heading) &&;
+    /// Keeps it in view when the list scrolls sideways.
+    ListColumn fixed() &&;
 
     ListView::Column look;
     Binding field;
@@ -70,7 +72,6 @@ public:
     /// Counted from 1; 0 while the list is in key order.
     int GetSortColumn() const { return view_.sortColumn + 1; }
 
-    void SetColumnTitle(Binding field, std::string title);
     void SetColumnWidth(Binding field, int width);
     /// Hides the column for as long as the condition does not hold.
     void ShowColumnWhen(Binding field, Condition condition);

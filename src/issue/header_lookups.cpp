@@ -53,12 +53,12 @@ void SELECTPRODUCTIONORDER_ISSUE(int mode, const std::string& workCenterID) {
                         .where(openToIssues(ctx, mode))
                         .where(asksForWorkCenter(mode) ? passesWorkCenter : Sql())
                         .where(serviceOrders ? Sql() : Sql("MFOH2.TransCode <> ?", MfTransCode::ServiceOrder)),
-            .columns = {{"No", MFOH2.TrNo, 67},
-                        {"Date", MFOH2.TrDate, 48},
-                        {"ItemID", MFOH2.ItemID, 80},
+            .columns = {ListColumn("No", MFOH2.TrNo, 67).fixed(),
+                        ListColumn("Date", MFOH2.TrDate, 48).fixed(),
+                        ListColumn("ItemID", MFOH2.ItemID, 80).fixed(),
                         {"Description", ctx.INI26.Description, 120},
-                        {"Manual Ref.", MFOH2.TrManualRef, 69},
-                        {"Other Ref.", MFOH2.TrManualRef2, 69},
+                        ListColumn("Manual Ref.", MFOH2.TrManualRef, 69).fixed(),
+                        ListColumn("Other Ref.", MFOH2.TrManualRef2, 69).fixed(),
                         {"Qty Order", MFOH2.Qty_ordered, 60},
                         {"UnitID", MFOH2.UnitID, 40}},
             .key = MFOH2.TrNo};

@@ -29,6 +29,13 @@ CodeField& CodeField::mustExist() {
             entry.draft_ = typed.text();
         }
     });
+    // A code that was never typed here, or has been withdrawn since, is caught in OK's pass.
+    entry.validWhen([this] {
+        if (!entry.editable() || entry.binding().blank() || exists())
+            return true;
+        const std::optional<Value> chosen = lookUp(entry.binding().get());
+        return chosen && entry.enter(*chosen);
+    });
     return *this;
 }
 

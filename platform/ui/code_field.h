@@ -17,8 +17,8 @@ public:
     /// `key` is the field in which `lookup` expects the present code and leaves the chosen one.
     CodeField(Window& window, Control& entry, std::string buttonName, Binding key, Handler lookup);
 
-    /// A typed code that the key's table lacks opens the lookup; if that is cancelled, the focus stays in the entry.
-    /// Call it before adding handlers that rely on the code.
+    /// A code that the key's table lacks opens the lookup, when it is typed and on OK; if that is cancelled, the focus
+    /// stays in the entry. Call it before adding handlers that rely on the code.
     CodeField& mustExist();
     /// Only the rows that meet this condition count, where a code means something only within one order.
     CodeField& among(std::function<Sql()> condition);

@@ -20,11 +20,6 @@ HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
     lineButtons.change.shownWhen(rights.granted("Change"));
     lineButtons.remove.shownWhen(rights.granted("Delete"));
     openLines(!inserting());
-
-    ok.onAccepted([this] {
-        if (viewOnly())
-            requestApprovalRows();
-    });
 }
 
 bool HeaderForm::Init() {
@@ -92,6 +87,11 @@ bool HeaderForm::TakeCompleted() {
         if (inserting() && immediateApprove == 1 && immediate.shown() && fetchOwnApprovalRow(document))
             approve(*this, document, kind.immediate);
     });
+    return true;
+}
+
+bool HeaderForm::TakeViewOk() {
+    attempt(ctx, [this] { requestApprovalRows(); });
     return true;
 }
 

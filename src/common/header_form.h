@@ -45,6 +45,8 @@ protected:
     bool MayDelete() override;
     void DeleteAction() override;
     bool TakeCompleted() override;
+    /// Nothing is saved, but the document still gets its approval rows.
+    bool TakeViewOk() override;
     bool HasUnsavedEntries() const override { return edited() && (inserting() || document.header.Changed()); }
 
     /// A date within the current period was accepted.

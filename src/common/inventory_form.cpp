@@ -118,7 +118,7 @@ Control& InventoryForm::exchangeRatePage() {
 }
 
 Control& InventoryForm::extraFieldsPage() {
-    return extraFieldsTab(*this, extraFields_).text("E&xtra Fields");
+    return extraFieldsTab(*this, extraFields_);
 }
 
 InventoryForm::RateSearch InventoryForm::searchRatePeriod() {

@@ -18,6 +18,7 @@ protected:
     /// Everything but the marks that tell the kinds apart. A form that overrides it calls this first.
     void PrimeFields() override;
     bool TakeOk() override;
+    bool TakeViewOk() override { return TakeOk() && HeaderForm::TakeViewOk(); }
     void takeDate() override;
     void lineFormReturned() override;
     void createApprovalRows() override;

@@ -7,11 +7,13 @@
 #include "issue_source.h"
 #include "platform/beldu/beldu.h"
 #include "platform/taspo/taspo.h"
+#include "platform/vardolinek/vardolinek.h"
 
 namespace korva {
 namespace {
 
 constexpr int kVoidView = 1;
+constexpr int kCostWidth = 100;
 constexpr int kUsersOrdersAtWorkCenter = 99;
 
 HeaderKind issue(Context& ctx) {
@@ -62,6 +64,8 @@ public:
                                                    {"Inv Qty", INT2.Qty, 55}}));
         for (const Binding cost : {Binding(INT2.COGSUnit), Binding(INT2.COGSUnit2), Binding(INT2.Taxable)})
             lines.ShowColumnWhen(cost, rights.granted("COGS"));
+        lines.SetColumnWidth(INT2.COGSUnit, kCostWidth);
+        lines.SetColumnWidth(INT2.COGSUnit2, kCostWidth);
         lines.OnNewSelection([this] {
             Glo.OperSys2 = INT2.Numeric1.whole();
             Glo.BOMLinePK = INT2.InvDiscAmt.whole();
@@ -103,7 +107,6 @@ private:
         if (inserting() || !warehouseShowsPrices())
             lines.SetColumnWidth(INT2.UnitPrice, 0);
         source_ = describeSource(ctx, INT4.OrderNo, INT4.InvoiceNo);
-        TakeEvent();
         return true;
     }
 
@@ -117,11 +120,6 @@ private:
     void TakeEvent() override {
         GLO.TransCode = INT4.TransCode;
         Glo.OrderNo = INT4.OrderNo;
-    }
-
-    bool mayUpdateLine(Request) override {
-        TakeEvent();
-        return true;
     }
 
     bool stampsChanges() const override { return false; }
@@ -192,7 +190,8 @@ private:
     void openLinesIfReady() {
         if (standardRate == 0 || INT4.OrderNo.empty())
             return;
-        storeHeader();
+        if (!INDETAILSEXIST(ctx, INT4.SiteID, INT4.Sys))
+            storeHeader();
         openLines();
     }
 

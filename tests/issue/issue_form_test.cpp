@@ -145,6 +145,51 @@ TEST_F(IssueForm, InsistsOnACodedExtraField) {
     EXPECT_EQ(clerk.cell("LIST", "A"), "1");
 }
 
+TEST_F(IssueForm, LooksUpAShiftThatHasBeenWithdrawnBeforeItSaves) {
+    const std::string number = enterIssue();
+    db.run("update INTransHdr set CustSellTo = 'GONE' where TrNo = ?", number);
+    ScriptedUser& clerk = browsing("CLERK", number);
+    clerk.press("CHANGE");
+    clerk.press("OK");
+    clerk.press("EXIT");
+    EXPECT_EQ(clerk.focus(), "INT4:CUSTSELLTO");
+
+    // Ctrl+Enter is OK even in the list, where Enter would open the line.
+    clerk.highlight("LIST", "Item ID", "FILM");
+    clerk.key(Input::Action::Complete);
+    clerk.pick("Shift", "2");
+    EXPECT_EQ(clerk.openWindows(), 1);
+    EXPECT_EQ(header(number, "CustSellTo").text(), "2");
+}
+
+TEST_F(IssueForm, OnlyViewedOrShownAsVoidItStoresNothing) {
+    const std::string number = enterIssue();
+    db.run("delete from INTransHdrApproval where Sys = pg_temp.SysOf(?)", number);
+    ScriptedUser& clerk = signIn("CLERK");
+    const auto open = [&](int mode, Request request) {
+        clerk.open(
+            [=] {
+                Context::current().INT4.TryFetchWhere("TrNo = ?", number);
+                FMATERIALISSUE(mode);
+            },
+            request);
+    };
+
+    open(1, Request::Change);
+    EXPECT_FALSE(clerk.usable("OK") || clerk.usable("INSERT"));
+    clerk.press("CHANGE");
+    EXPECT_FALSE(clerk.usable("OK"));
+    clerk.press("CANCEL");
+    clerk.press("CANCEL");
+    EXPECT_EQ(header(number, "Void_").integer(), 0);
+
+    open(0, Request::View);
+    EXPECT_FALSE(clerk.usable("INT4:TRMANUALREF") || clerk.usable("LOOKUP:SHIFT") || clerk.usable("INSERT"));
+    clerk.press("OK");
+    EXPECT_EQ(clerk.context().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_EQ(sql.integer("select count(*) from INTransHdrApproval where Sys = pg_temp.SysOf(?)", number), 2);
+}
+
 TEST_F(IssueForm, ApprovesBeyondThePlanOnlyOnTheTabAndWithAReason) {
     configure("MF_IssueOverQty", "1");
     ScriptedUser& admin = browsing("ADMIN");

@@ -50,9 +50,9 @@ TransactionBrowse::TransactionBrowse(Context& ctx, BrowseKind browseKind)
 }
 
 TransactionBrowse::~TransactionBrowse() {
-    if (opened_) {
+    if (!inUseAs_.empty()) {
         SETCOUNTWINDOW(0);
-        MYACCESSECURITY(2, name());
+        MYACCESSECURITY(2, inUseAs_);
     }
 }
 
@@ -104,9 +104,9 @@ bool TransactionBrowse::Init() {
 }
 
 void TransactionBrowse::Open() {
-    opened_ = true;
+    inUseAs_ = servicesInForce().errorHandler().GetProcedureName(ctx.errorStatus);
     SETCOUNTWINDOW(1);
-    MYACCESSECURITY(1, name());
+    MYACCESSECURITY(1, inUseAs_);
 }
 
 void TransactionBrowse::TakeEvent() {

@@ -106,7 +106,8 @@ private:
     std::map<std::string, Control*> printButtons_;
     bool quoted_ = false;
     bool ownRowOpen_ = false;
-    bool opened_ = false;
+    /// The name under which it was reported open; empty until then.
+    std::string inUseAs_;
 };
 
 } // namespace korva

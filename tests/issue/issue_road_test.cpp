@@ -1,8 +1,10 @@
 #include "issue_clerk.h"
+#include "platform/beldu/beldu.h"
 
 namespace korva::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::MatchesRegex;
@@ -28,8 +30,8 @@ TEST_F(IssueRoad, GoesFromEntryToTheLedgerAndBack) {
     startLine(clerk, "FOAM");
     clerk.type("INT2:LENGTH_", "2");
     clerk.type("INT2:WIDTH_", "1");
-    clerk.type("INT2:HEIGHT", "0.5");
-    clerk.type("INT2:QTYUSED", "3");
+    clerk.type("INT2:HEIGHT", "0.25");
+    clerk.type("INT2:QTYUSED", "6");
     completeLine(clerk);
 
     clerk.press("INSERT:2");
@@ -62,7 +64,8 @@ TEST_F(IssueRoad, GoesFromEntryToTheLedgerAndBack) {
     EXPECT_EQ(manager.cell("LIST", "A"), "1");
 
     manager.press("PRINT");
-    EXPECT_THAT(manager.closePreview(true).sections.at(0), HasSubstr(number));
+    EXPECT_THAT(manager.closePreview(true).sections.at(0),
+                AllOf(HasSubstr(number), HasSubstr("6 of 2 × 1 × 0.25"), HasSubstr(">3.0000</td><td>M3")));
     EXPECT_TRUE(manager.usable("REPRINT"));
 
     const Sql journal("select sum(Debit) from GLTRHDR join GLTRDTL using (JournalID) where TrNo = ?", number);
@@ -139,7 +142,10 @@ TEST_F(IssueRoad, OffersAViewerNothing) {
     EXPECT_EQ(viewer.openWindows(), 1);
 
     const int headers = sql.integer("select count(*) from INTransHdr");
+    EXPECT_THAT(proceduresInUse(), testing::Contains("TMaterialIssue"));
+    const int windows = openWindowCount();
     viewer.press("EXIT");
+    EXPECT_EQ(openWindowCount(), windows - 1);
     viewer.open([] { FMATERIALISSUE(0); }, Request::Insert);
     viewer.expect("restricted");
     EXPECT_EQ(sql.integer("select count(*) from INTransHdr"), headers);

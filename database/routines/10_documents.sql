@@ -2,7 +2,7 @@
 --
 -- Locks are taken in one order: machine usage, inventory documents, hours documents, orders by number, stock by item
 -- and location, number counters. The server locks a line before its trigger can ask for the header, which is the wrong
--- way round; LockParent settles that.
+-- way round. So the program asks for the header first, and LockParent settles it for whoever does not.
 
 -- An inspection sheet has only its number for a key, which stands here as its SiteID with Sys 0.
 -- Offered says whether the workbench shows the document at all.

@@ -81,6 +81,7 @@ create index on DBA.INTransHdr (TrManualRef) where TransCode = 5;
 create index on DBA.INTransHdr (TrDate, Posted);
 
 -- record: INT2, COS1, RECFG2
+-- header: INTransHdr
 create table DBA.INTransDtl (
     SiteID varchar(10) not null,
     Sys integer not null,
@@ -134,6 +135,7 @@ create index on DBA.INTransDtl (OrderNo) where OrderNo is not null;
 create index on DBA.INTransDtl (ROTNo) where ROTNo is not null;
 
 -- record: INTL
+-- header: INTransHdr
 create table DBA.INTransLot (
     SiteID varchar(10) not null,
     Sys integer not null,

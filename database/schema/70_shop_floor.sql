@@ -33,6 +33,7 @@ create table DBA.MF_HATransHdr (
 comment on table DBA.MF_HATransHdr is 'Headers of hours documents: time spent on one order.';
 
 -- record: HAD
+-- header: MF_HATransHdr
 create table DBA.MF_HATransDtl (
     SiteID varchar(10) not null,
     Sys integer not null,
@@ -110,6 +111,7 @@ create unique index MF_MCHTransHdr_UsageKey on DBA.MF_MCHTransHdr (TrDate, McID,
     where Void_ = 0;
 
 -- record: MCD
+-- header: MF_MCHTransHdr
 create table DBA.MF_MCHTransDtl (
     SiteID varchar(10) not null,
     Sys integer not null,

@@ -47,8 +47,8 @@ void FileManager::Update() {
     }
     followRollback();
     if (!changes.empty()) {
-        const Rows written = run(
-            Sql("update ? set ? where ? returning ?", SqlTable(), Sql::joined(changes, ", "), SqlKey(), SqlColumns()));
+        const Rows written = run(Sql("update ? set ? where ? returning ?", SqlTable(), Sql::joined(changes, ", "),
+                                     rowToWrite(), SqlColumns()));
         if (written.empty())
             rowIsGone();
         Load(written, 0);
@@ -63,8 +63,12 @@ void FileManager::Delete() {
     if (!Stored())
         rowIsGone();
     followRollback();
-    run(Sql("delete from ? where ?", SqlTable(), SqlKey()));
+    run(Sql("delete from ? where ?", SqlTable(), rowToWrite()));
     stored_.reset();
+}
+
+void FileManager::Lock() {
+    run(Sql("select from ? where ? for no key update", SqlTable(), SqlKey()));
 }
 
 bool FileManager::Changed() const {
@@ -158,6 +162,15 @@ Rows FileManager::run(const Sql& statement) const {
     } catch (const SqlError& error) {
         throw TableError(error, errors_);
     }
+}
+
+/// The header is locked before the row. Left to the row's trigger that would happen after it, and whoever holds the
+/// header may be about to write the row.
+Sql FileManager::rowToWrite() const {
+    if (table_.header.empty())
+        return SqlKey();
+    return Sql("? and exists (select from DBA.? where SiteID = ? and Sys = ? for no key update)", SqlKey(),
+               Sql(table_.header), (*stored_)[table_.key[0]], (*stored_)[table_.key[1]]);
 }
 
 std::vector<Value> FileManager::fields() const {

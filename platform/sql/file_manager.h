@@ -28,6 +28,8 @@ struct TableInfo {
     const char* name;
     std::span<const ColumnInfo> columns;
     std::span<const int> key;
+    /// The table of the document that a row belongs to by its SiteID and Sys; empty when it stands alone.
+    std::string_view header;
 };
 
 /// A failure of a table manager. It is reported by the manager's error handler, or else by the one in force.
@@ -65,6 +67,8 @@ public:
     /// or another user set meanwhile; it fails if the row is gone.
     void Update();
     void Delete();
+    /// Waits for whoever is writing the row, and keeps others from doing so until the transaction ends.
+    void Lock();
 
     /// Whether the buffer stands for a row of the table.
     bool Stored() const { return stored_.has_value(); }
@@ -112,6 +116,7 @@ private:
 
     bool fetch(const Sql& condition);
     Rows run(const Sql& statement) const;
+    Sql rowToWrite() const;
     std::vector<Value> fields() const;
     Value toStore(const ColumnInfo& column) const;
     void followRollback();

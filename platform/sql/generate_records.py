@@ -5,7 +5,8 @@ Usage: generate_records.py OUTPUT_FOLDER SCHEMA_FILE...
 
 The schema's text is read rather than a live catalogue, because only the text keeps the letter case of the names. It
 must have one column a line: "    Name type ..." in a table, "...::type as Name" in a view. A view names its key with
-"-- key: Column, Column".
+"-- key: Column, Column". A table whose rows are written under the lock of their document names that with
+"-- header: Table".
 """
 import re
 import sys
@@ -31,6 +32,7 @@ class Column:
 class Record:
     prefixes: list
     name: str = ""
+    header: str = ""
     key: list = field(default_factory=list)
     columns: list = field(default_factory=list)
 
@@ -75,6 +77,8 @@ def read_schema(text):
             continue
         elif marker := re.match(r"-- key: (.*)", line):
             record.key = names(marker[1])
+        elif marker := re.match(r"-- header: (\w+)", line):
+            record.header = marker[1]
         elif start := re.match(r"create (table|view) DBA\.(\w+)", line, re.I):
             record.name = start[2]
             read_line = read_table_line if start[1].lower() == "table" else read_view_line
@@ -117,7 +121,8 @@ def source(records, buffers):
                 for index, each in enumerate(record.columns)] + ["};"]
         if key:
             out += [f"constexpr int {name}_key[] = {{{', '.join(map(str, key))}}};"]
-        out += [f'constexpr TableInfo {name}_info{{"{name}", {name}_columns, {name + "_key" if key else "{}"}}};']
+        out += [f'constexpr TableInfo {name}_info{{"{name}", {name}_columns, {name + "_key" if key else "{}"}, '
+                f'"{record.header}"}};']
     prefixes = [prefix for _, prefix in buffers]
     out += ["", "} // namespace", "", "Tables::Tables(Connection& db)",
             "    : " + ",\n      ".join(f'{prefix}(db, {name}_info, "{prefix}")' for name, prefix in buffers) + " {}", "",

@@ -13,6 +13,7 @@ bool mark(Window& window, const Document& document, const ApprovalPath& path, bo
         return false;
     document.ctx.db.atomically([&] {
         // The header goes first, since an approval freezes it.
+        document.header.Lock();
         document.header.Update();
         document.approvals.Update();
         document.row.Approved = approved ? 1 : 0;

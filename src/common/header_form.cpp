@@ -10,6 +10,7 @@ HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
     lockWithDocument(date, time, number, manualRef, otherRef, headerNote, footerNote, lineButtons.insert,
                      lineButtons.remove);
     date.enabledWhen([this] { return inserting() || rights.has(kind.dateRight); }).onAccepted([this] { acceptDate(); });
+    number.onAccepted([this] { numberTyped_ = true; });
     type.prompt("Transaction Type:").enable(inserting());
     immediate.shownWhen(rights.granted("Immediate")).enable(inserting());
 
@@ -69,6 +70,8 @@ void HeaderForm::DeleteAction() {
 
 bool HeaderForm::TakeCompleted() {
     db.atomically([this] {
+        // Of two users who complete it at once, the second must see the number that the first has given it.
+        document.header.Lock();
         save();
         if (changing() && stampsChanges()) {
             db.run("update ? set Changed_by = ? where ?", document.lines.SqlTable(), GLO.CurrentLogin, document.key());

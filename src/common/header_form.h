@@ -67,6 +67,8 @@ protected:
     virtual void createApprovalRows() = 0;
     /// Asked unless the type is numbered by hand.
     virtual bool wantsNumber() const { return document.provisionalNumber(); }
+    /// A new document with no number, or one typed under another type. A number that another user gave it stands.
+    bool newAndUnnumbered() const { return inserting() && (document.provisionalNumber() || numberTyped_); }
     virtual std::string nextNumber() = 0;
     /// The header is stored and has its number.
     virtual void documentStored() {}
@@ -125,6 +127,7 @@ private:
     void requestApprovalRows();
 
     Date lastDate_;
+    bool numberTyped_ = false;
 };
 
 } // namespace korva

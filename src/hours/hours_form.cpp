@@ -129,7 +129,9 @@ private:
 
     void createApprovalRows() override { sql.call("MF_CreateHATransHdrApproval", HAH.SiteID, HAH.Sys, HAH.TrType); }
 
-    bool wantsNumber() const override { return inserting() || (document.provisionalNumber() && !HAH.TrType.empty()); }
+    bool wantsNumber() const override {
+        return newAndUnnumbered() || (document.provisionalNumber() && !HAH.TrType.empty());
+    }
 
     std::string nextNumber() override { return sql.call("GetNewMFNo", HAH.TrType, GLO.CurrentPeriod).text(); }
 

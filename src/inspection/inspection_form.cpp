@@ -80,7 +80,7 @@ private:
     }
 
     bool typeChosen() const override { return startsWithOwnType_; }
-    bool wantsNumber() const override { return inserting(); }
+    bool wantsNumber() const override { return newAndUnnumbered(); }
 
     void rateSettled(RateSource source) override {
         if (source == RateSource::Type)

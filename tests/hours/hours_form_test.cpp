@@ -135,5 +135,14 @@ TEST_F(Hours, NobodyUnapprovesOnceTheOrderIsClosed) {
     EXPECT_FALSE(manager.usable("APPROVE"));
 }
 
+TEST_F(Hours, ANumberGivenWhileTheDocumentIsStillBeingEnteredStands) {
+    ScriptedUser& clerk = browseAs("CLERK");
+    startDocument(clerk);
+    addPacking(clerk);
+    db.run("update MF_HATransHdr set TrNo = 'BY-HAND' where TrNo like ':%'");
+    clerk.press("OK");
+    EXPECT_EQ(clerk.cell("LIST", "No"), "BY-HAND");
+}
+
 } // namespace
 } // namespace korva::test

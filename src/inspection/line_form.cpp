@@ -229,8 +229,10 @@ private:
     /// A plant that does not number its lots names each after the order that made it.
     bool lotsAreTheOrders() {
         const bool numbered = GETCONFIG(ctx, "MF_UseLotAutonumber", 0) == 1;
-        if (!sql.exists("select from INTransLot where ? and ? <> ?", lineKey(), Sql(numbered ? "OrderNo" : "LotID"),
-                        INT2.ROTNo))
+        // The stored order counts: another user may have finished the line since this form read it.
+        if (!sql.exists("select from INTransLot l join INTransDtl d using (SiteID, Sys, LineNo) "
+                        "where ? and l.? <> coalesce(d.ROTNo, '')",
+                        lineKey(), Sql(numbered ? "OrderNo" : "LotID")))
             return true;
         return refuse(ok, exclamation(numbered ? "Lot ID must be in Receipt Finished Goods!"
                                                : "Lot ID must be same with Order No !"));

@@ -274,11 +274,27 @@ private:
         showInventoryShares();
         if (refusedForStock())
             return;
-        if (!byLot_) {
-            INT2.Update();
-            written_ = true;
-        }
+        if (!byLot_)
+            storeEdits();
         showPlan();
+    }
+
+    void storeEdits() {
+        db.atomically([this] {
+            if (changing()) {
+                INT4.Lock();
+                if (const auto stored = INT2.Find(INT2.SiteID, INT2.Sys, INT2.LineNo); stored && !asLeft(*stored))
+                    opened_ = *stored;
+            }
+            INT2.Update();
+        });
+        written_ = INT2;
+    }
+
+    /// False when another user has given the line a quantity since this form last read or wrote it.
+    bool asLeft(const record::INTransDtl& stored) const {
+        const record::INTransDtl& left = written_ ? *written_ : opened_;
+        return stored.QT == left.QT && stored.UnitID == left.UnitID;
     }
 
     bool refusedForStock() {
@@ -355,22 +371,24 @@ private:
         INTL.Insert();
     }
 
-    /// Editing has stored the line, and with it whatever else had been typed: all of that is put back.
+    /// Editing has stored the line, and with it whatever else had been typed: all of that is put back, unless
+    /// another user has changed it since.
     void TakeCancelled() override {
-        if (!changing() || !written_ || readOnly())
+        // The issue may have been approved meanwhile, and then the user must still get out of the form.
+        if (changing() && written_ && !readOnly())
+            attempt(ctx, [this] { db.atomically([this] { putBack(); }); });
+        written_.reset();
+    }
+
+    void putBack() {
+        INT4.Lock();
+        if (!INT2.Reread() || !asLeft(INT2))
             return;
-        const FileManager::Saved typed = INT2.SaveBuffer();
-        db.atomically([&] {
-            db.onRollback([this, typed] { INT2.RestoreBuffer(typed); });
-            if (!INT2.Reread())
-                return;
-            // The costs are the database's to set.
-            opened_.COGSUnit = INT2.COGSUnit;
-            opened_.COGSUnit2 = INT2.COGSUnit2;
-            static_cast<record::INTransDtl&>(INT2) = opened_;
-            INT2.Update();
-        });
-        written_ = false;
+        // The costs are the database's to set.
+        opened_.COGSUnit = INT2.COGSUnit;
+        opened_.COGSUnit2 = INT2.COGSUnit2;
+        static_cast<record::INTransDtl&>(INT2) = opened_;
+        INT2.Update();
     }
 
     void Kill() override {
@@ -402,8 +420,9 @@ private:
     Decimal setupOfStock_;
     PlanFigures plan_;
 
+    /// What Cancel goes back to, and the line as editing last stored it.
     record::INTransDtl opened_;
-    bool written_ = false;
+    std::optional<record::INTransDtl> written_;
 
     Control& fields_ = form();
     CodeField& operation_ = make<CodeField>(entry(INT2.OrderLineNo), "LOOKUP:OPERNO", MFOD3.OperNo,

@@ -138,6 +138,36 @@ TEST_F(IssueLine, CancellingAChangePutsBackAllThatEditingStored) {
     EXPECT_EQ(stock("FOAM"), 48);
 }
 
+TEST_F(IssueLine, CancellingSparesWhatOthersHaveDoneMeanwhile) {
+    storedLine("FILM", 10);
+    const auto otherUserTakes = [this](int quantity) {
+        db.run("update INTransDtl set QT = ?, QTYUSED = ? where Sys = pg_temp.SysOf(?)", quantity, quantity, issue);
+    };
+    const auto cancel = [this] {
+        clerk.press("CANCEL");
+        clerk.answer("Discard", true);
+    };
+
+    openLine();
+    otherUserTakes(11);
+    clerk.type("INT2:QTYUSED", "20");
+    cancel();
+    EXPECT_EQ(stored("QT"), "11");
+
+    openLine();
+    clerk.type("INT2:QTYUSED", "20");
+    otherUserTakes(12);
+    cancel();
+    EXPECT_EQ(stored("QT"), "12");
+
+    openLine();
+    clerk.type("INT2:QTYUSED", "20");
+    sql.value("select pg_temp.Mark(?, 'FOREMAN')", issue);
+    cancel();
+    clerk.expect("has an approval");
+    EXPECT_EQ(clerk.openWindows(), 0);
+}
+
 TEST_F(IssueLine, AWriteThatTheDatabaseRefusesLeavesTheFormOpenAndTheLineAsItWas) {
     storedLine("FILM", 10);
     openLine();

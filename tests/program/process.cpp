@@ -61,6 +61,10 @@ std::optional<int> Process::exitCode() {
     return exitCode_;
 }
 
+void Process::signal(int number) const {
+    kill(id_, number);
+}
+
 TemporaryFolder::TemporaryFolder() {
     std::string name = std::filesystem::temp_directory_path() / "korva-test.XXXXXX";
     if (mkdtemp(name.data()) == nullptr)

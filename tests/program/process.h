@@ -23,6 +23,7 @@ public:
     std::string readAll();
     /// Its exit code, or 128 plus the signal that ended it; nothing while it runs.
     std::optional<int> exitCode();
+    void signal(int number) const;
 
 private:
     int id_;

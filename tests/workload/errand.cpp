@@ -1,0 +1,483 @@
+#include "errand.h"
+
+#include "korva/hours.h"
+#include "korva/inspection.h"
+#include "korva/issue.h"
+#include "korva/machine.h"
+#include "korva/posting.h"
+#include "korva/receipt.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+namespace korva::test {
+namespace {
+
+struct DocumentKind {
+    std::string name;
+    void (*browse)();
+    /// The prefix of the header's fields.
+    std::string header;
+    /// What is changed on a line.
+    std::string figure;
+};
+
+const std::vector<DocumentKind> kKinds{{"issue", TMATERIALISSUE, "INT4", "INT2:QTYUSED"},
+                                       {"usage", TMACHINEUSED, "MCH", "MCD:QT"},
+                                       {"receipt", TPRODUCTRECEIPT, "INT4", "INT2:QT"},
+                                       {"inspection", TINSPECTIONRECEIVE, "INT4", "INT2:QT"},
+                                       {"hours", THoursAccounting, "HAH", "LOC:PROD"}};
+
+class Errand {
+public:
+    Errand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user)
+        : operation_(operation), dice_(dice), plant_(plant), user_(user), ctx_(user.context()),
+          hands_(user, operation.messages) {}
+
+    /// Each of these is false when there is nothing to do it to.
+
+    bool enter() {
+        if (!findOrderToWorkOn())
+            return false;
+        fillInNewDocument();
+        hands_.leave("OK");
+        acknowledge("sys", std::to_string(operation_.sys));
+        if (stillListed())
+            acknowledge("trno", user_.cell("LIST", "No"));
+        return true;
+    }
+
+    bool change() {
+        if (!findDocument(kOpen))
+            return false;
+        openForm();
+        writeNote();
+        if (changeLine())
+            completeLine();
+        hands_.leave("OK");
+        return true;
+    }
+
+    bool cancel() {
+        if (kind_->name != "receipt" && chance(50) && findOrderToWorkOn()) {
+            fillInNewDocument();
+            operation_.acknowledged = {{"sys", ""}};
+        } else if (findDocument(kOpen)) {
+            openForm();
+            // Only the receipt form takes back a line that has been completed.
+            if (changeLine())
+                hands_.leave(kind_->name == "receipt" ? "OK" : "CANCEL");
+            hands_.type(kind_->header + ":HEADERNOTE", "Never mind");
+        } else {
+            return false;
+        }
+        hands_.leave("CANCEL");
+        return true;
+    }
+
+    bool approve() {
+        if (!findDocument(Sql("Approved = 0 and Void_ = 0 and TrNo !~ '^:' and ?", ownRow(0))))
+            return false;
+        approveFound();
+        return true;
+    }
+
+    bool unapprove() {
+        if (!findDocument(Sql("Posted = 0 and ? and not exists (select from MadeDocument m where m.SiteID = d.SiteID "
+                              "and m.Sys = d.Sys and GetDetailApproved(MadeSiteID, MadeSys, m.Kind) = 1)",
+                              ownRow(1))))
+            return false;
+        markOnTab("Una&pprove");
+        acknowledge("approved " + login(), "");
+        return true;
+    }
+
+    bool post() {
+        if (!findDocument("Approved = 1 and Posted = 0"))
+            return false;
+        pressToOpen("POST");
+        hands_.choose("BATCH", "Daily postings");
+        hands_.leave("OK");
+        acknowledge("posted", "1");
+        return true;
+    }
+
+    bool unpost() {
+        if (!findDocument("Posted = 1"))
+            return false;
+        hands_.press("UNPOST");
+        acknowledge("posted", "");
+        return true;
+    }
+
+    bool makeVoid() {
+        // A receipt is voided with its machine usage.
+        if (!findDocument(
+                Sql("? and not exists (select from MF_MCHTransDtl where d.TrNo in (TrnoIssue, trnoHrAC))", kOpen)))
+            return false;
+        hands_.press("VOID");
+        // The browse does nothing, and says nothing, to a document that has just been approved or deleted.
+        if (!stillListed() || user_.cell("LIST", "V") != "1")
+            throw Hands::Stopped{"overtaken"};
+        acknowledge("void_", "1");
+        return true;
+    }
+
+    bool remove() {
+        if (!findDocument(kOpen))
+            return false;
+        removeFound();
+        return true;
+    }
+
+    bool renumber() {
+        if (!findDocument(kOpen))
+            return false;
+        // People who are at it at the same time often think of the same number.
+        const std::string number = fmt::format("R{}", operation_.number / 16);
+        pressToOpen("CHANGETRNO");
+        hands_.type("LOC:NEWTRNO", number);
+        hands_.leave("OKBUTTON");
+        acknowledge("trno", number);
+        return true;
+    }
+
+    /// Whatever still keeps the order open is first approved, or deleted if it was never finished.
+    bool close() {
+        if (!findOrder(4))
+            return false;
+        const Rows pending = plant_.run("select * from Workload.Pending(?, ?)", order_, login());
+        if (pending.empty() || chance(5)) {
+            moveOrder(PClosePO);
+            acknowledge("date_closed", closingDate_.iso());
+            return true;
+        }
+        const int row = between(0, pending.size() - 1);
+        const bool finished = pending.at(row, 3).integer() == 1;
+        if (finished && pending.at(row, 4).integer() == 0)
+            return false;
+        operation_.verb = finished ? "approve" : "delete";
+        setKind(pending.at(row, 0).text());
+        goTo(pending.at(row, 1).integer(), pending.at(row, 2).text());
+        finished ? approveFound() : removeFound();
+        return true;
+    }
+
+    bool reopen() {
+        if (!findOrder(5))
+            return false;
+        moveOrder(PReopenPO);
+        acknowledge("date_closed", "");
+        return true;
+    }
+
+    void setKind(const std::string& name) {
+        operation_.kind = name;
+        const auto kind = std::ranges::find(kKinds, name, &DocumentKind::name);
+        kind_ = kind == kKinds.end() ? nullptr : &*kind;
+    }
+
+    int between(int least, int most) { return least + static_cast<int>(dice_() % (most - least + 1)); }
+
+private:
+    static inline const Sql kOpen = "Void_ = 0 and GetDetailApproved(SiteID, Sys, Code) = 0";
+
+    bool chance(int percent) { return between(1, 100) <= percent; }
+    std::string oneOf(const std::vector<std::string>& options) { return options[dice_() % options.size()]; }
+    const std::string& login() const { return ctx_.GLO.CurrentLogin; }
+    int newestOrder() const { return operation_.number / kOperationsPerOrder + 2; }
+
+    void acknowledge(std::string fact, std::string value) {
+        operation_.acknowledged.push_back({std::move(fact), std::move(value)});
+    }
+
+    // Finding the work.
+
+    Sql ownRow(int approved) const {
+        return Sql("exists (select from AnyApproval a where (a.Kind, a.SiteID, a.Sys) = (d.Code, d.SiteID, d.Sys) "
+                   "and ApproverID = ? and a.Approved = ?)",
+                   login(), approved);
+    }
+
+    /// Everybody picks from the same few documents, among them those that are still being entered.
+    bool findDocument(const Sql& condition) {
+        const Rows latest = plant_.run("select Sys, TrNo from (select * from Workload.Document where Kind = ? "
+                                       "order by Sys desc offset 0) d where ? limit 4",
+                                       kind_->name, condition);
+        if (latest.empty())
+            return false;
+        const int row = between(0, latest.size() - 1);
+        goTo(latest.at(row, 0).integer(), latest.at(row, 1).text());
+        return true;
+    }
+
+    void goTo(int sys, const std::string& number) {
+        operation_.sys = sys;
+        hands_.open(kind_->browse);
+        hands_.find(number);
+        if (!stillListed())
+            throw Hands::Stopped{"overtaken"};
+    }
+
+    int documentInHand() const {
+        return kind_->header == "INT4" ? ctx_.INT4.Sys : kind_->header == "MCH" ? ctx_.MCH.Sys : ctx_.HAH.Sys;
+    }
+
+    bool stillListed() const { return documentInHand() == operation_.sys; }
+
+    /// One of the last few on which no new work starts.
+    bool findOrder(int status) {
+        const Rows orders = plant_.run("select Sys, TrNo from MF_OrderHdr, generate_series(?::integer, ?) n "
+                                       "where TrNo = 'W' || n and Status = ?",
+                                       newestOrder() - 3, newestOrder() - 2, status);
+        if (orders.empty())
+            return false;
+        const int row = between(0, orders.size() - 1);
+        operation_.sys = orders.at(row, 0).integer();
+        order_ = orders.at(row, 1).text();
+        return true;
+    }
+
+    // Entering.
+
+    bool findOrderToWorkOn() {
+        // Now and then somebody is late with an order that is being closed.
+        order_ = fmt::format("W{}", std::max(newestOrder() - (chance(5) ? 2 : between(0, 1)), 1));
+        if (kind_->name != "inspection")
+            return true;
+        const Rows receipts = plant_.run("select TrNo from VMF_PRODUCTRECEIPTIS where OrderNo = ?", order_);
+        receipt_ = receipts.empty() ? "" : receipts.at(between(0, receipts.size() - 1)).text();
+        return !receipt_.empty();
+    }
+
+    void fillInNewDocument() {
+        hands_.open(kind_->browse);
+        pressToOpen("INSERT");
+        operation_.sys = documentInHand();
+        const auto addLine = kind_->name == "issue"   ? startIssue()
+                             : kind_->name == "usage" ? startUsage()
+                             : kind_->name == "hours" ? startHours()
+                                                      : startInspection();
+        writeNote();
+        for (int lines = between(1, 2); lines > 0; --lines) {
+            pressToOpen("INSERT");
+            addLine();
+            completeLine();
+        }
+    }
+
+    using LineScript = std::function<void()>;
+
+    LineScript startIssue() {
+        hands_.choose("LOC:TRTYPE", typeCalled(chance(80) ? "Quick issue" : "Material issue"));
+        hands_.type("INT4:ORDERNO", order_);
+        return [this] {
+            const std::string item = oneOf({"FILM", "FILM", "INK", "INK", "GLUE", "GLUE", "FOIL"});
+            hands_.type("INT2:ORDERLINENO", "10");
+            hands_.type("INT2:ITEMID", item);
+            item == "GLUE" ? takeFromLot("G-LATE") : typeFigure();
+        };
+    }
+
+    LineScript startUsage() {
+        const bool printing =
+            chance(35) ||
+            !ScratchCursor(plant_).exists("select from Operation where OrderNo = ? and Qty_completed > 0", order_);
+        hands_.choose("LOC:TRTYPE", typeCalled(printing ? "Printing" : "Bag making"));
+        hands_.type("MCH:MCID", printing ? oneOf({"PRN1", "PRN2"}) : oneOf({"BAG1", "BAG2", "BAG3"}));
+        hands_.type("MCH:LABOR", order_);
+        hands_.type("MCH:SHIFT", oneOf({"1", "2", "3"}));
+        return [this, printing] {
+            hands_.type("MCD:ORDERNO", order_);
+            hands_.type("MCD:OPERNO", printing ? "10" : "20");
+            hands_.type("MCD:SEQ", "1");
+            hands_.type("MCD:START_MCH_TIME", "06:00");
+            hands_.type("LOC:PROD", "30");
+            typeFigure();
+        };
+    }
+
+    LineScript startHours() {
+        hands_.choose("LOC:TRTYPE", typeCalled("Hours"));
+        hands_.type("HAH:ORDERNO", order_);
+        hands_.type("HAH:LABOR", "OPER");
+        return [this] {
+            hands_.type("HAD:OPERNO", "10");
+            hands_.type("HAD:SEQ", "1");
+            hands_.type("HAD:START_HA_TIME", "06:00");
+            typeFigure();
+        };
+    }
+
+    LineScript startInspection() {
+        hands_.choose("LOC:TRTYPE", typeCalled("Receipt inspection"));
+        return [this] {
+            hands_.type("INT2:ROTNO", order_);
+            hands_.type("INT2:ORDERNO", receipt_);
+            user_.usable("INT2:QT") ? typeFigure() : takeFromLot(order_);
+            hands_.choose("LOC:REASON", "Weak seal");
+        };
+    }
+
+    std::string typeCalled(const std::string& description) const {
+        const std::vector<std::string>& types = user_.control("LOC:TRTYPE").choices;
+        return *std::ranges::find_if(types, [&](const std::string& type) { return type.starts_with(description); });
+    }
+
+    void takeFromLot(const std::string& lot) {
+        figure_ = between(1, 5);
+        pressToOpen("INSERT");
+        hands_.type("INTL:LOTID", lot);
+        hands_.type("INTL:QT", std::to_string(figure_));
+        hands_.leave("OK");
+    }
+
+    /// Another figure than the line has. Far more is printed than made into bags, and more is made than rejected.
+    void typeFigure() {
+        const int scale = kind_->name == "usage" && ctx_.MCD.OperNo == 10         ? 500
+                          : kind_->name == "issue" || kind_->name == "inspection" ? 1
+                                                                                  : 10;
+        do
+            figure_ = scale * between(1, 9);
+        while (Decimal(figure_) == figureInHand());
+        hands_.type(kind_->figure, std::to_string(figure_));
+    }
+
+    Decimal figureInHand() const {
+        return kind_->header == "INT4" ? ctx_.INT2.QT : kind_->header == "MCH" ? ctx_.MCD.QT : ctx_.HAD.ProdTime;
+    }
+
+    void completeLine() {
+        const bool hours = kind_->header == "HAH";
+        const int lineNo = hours ? ctx_.HAD.LineNo : kind_->header == "MCH" ? ctx_.MCD.LineNo : ctx_.INT2.LineNo;
+        hands_.leave("OK");
+        // An hours line is not stored, and so has no number, until it is completed.
+        acknowledge(fmt::format("{} {}", hours ? "prodtime" : "qt", lineNo != 0 ? lineNo : ctx_.HAD.LineNo),
+                    std::to_string(figure_));
+    }
+
+    void writeNote() {
+        const std::string note = fmt::format("Note {}", operation_.number);
+        hands_.type(kind_->header + ":HEADERNOTE", note);
+        acknowledge("headernote", note);
+    }
+
+    // Working on the document that has been found.
+
+    void pressToOpen(const std::string& button) {
+        const int before = user_.openWindows();
+        hands_.press(button);
+        if (user_.openWindows() <= before)
+            throw Hands::Stopped{"overtaken"};
+    }
+
+    void openForm() { pressToOpen("CHANGE"); }
+
+    /// Leaves the form of the first line open with a new figure; false if there is no line whose figure can be typed.
+    bool changeLine() {
+        if (!user_.usable("CHANGE"))
+            return false;
+        pressToOpen("CHANGE");
+        if (!user_.usable(kind_->figure)) {
+            hands_.leave("CANCEL");
+            return false;
+        }
+        typeFigure();
+        return true;
+    }
+
+    void approveFound() {
+        if (chance(30)) {
+            markOnTab("A&pprove");
+        } else {
+            hands_.press("APPROVE");
+            if (!stillListed())
+                throw Hands::Stopped{"overtaken"};
+        }
+        acknowledge("approved " + login(), "1");
+    }
+
+    void markOnTab(const std::string& caption) {
+        openForm();
+        hands_.highlight("LIST:2", "Approver ID", login());
+        if (user_.text("APPROVE") != caption)
+            throw Hands::Stopped{"overtaken"};
+        hands_.press("APPROVE");
+        hands_.leave("OK");
+    }
+
+    void removeFound() {
+        hands_.press("DELETE");
+        acknowledge("sys", "");
+    }
+
+    void moveOrder(void (*dialog)()) {
+        hands_.open(dialog);
+        for (const char* list : {"LOC:REQUESTNO1", "LOC:REQUESTNO2"})
+            hands_.choose(list, "REQ-" + order_ + "-1");
+        for (const char* list : {"LOC:ORDERNO1", "LOC:ORDERNO2"})
+            hands_.choose(list, order_);
+        closingDate_ = ctx_.sql.value("select EndDate from QZPeriod where PeriodID = ?", ctx_.GLO.CurrentPeriod).date();
+        hands_.leave("OK");
+    }
+
+    Operation& operation_;
+    std::mt19937& dice_;
+    Connection& plant_;
+    ScriptedUser& user_;
+    Context& ctx_;
+    Hands hands_;
+
+    const DocumentKind* kind_ = nullptr;
+    std::string order_;
+    std::string receipt_;
+    int figure_ = 0;
+    Date closingDate_;
+};
+
+struct Verb {
+    std::string name;
+    bool (Errand::*script)();
+    /// How often it is tried on each of its kinds, compared with the others.
+    int weight;
+    std::vector<std::string> kinds;
+};
+
+const std::vector<std::string> kAllKinds{"issue", "usage", "receipt", "inspection", "hours"};
+const std::vector<std::string> kEntered{"issue", "usage", "inspection", "hours"};
+const std::vector<std::string> kPosted{"issue", "receipt", "inspection", "hours"};
+
+// Receipts are entered and voided with their machine usage, which itself is never posted.
+const std::vector<Verb> kVerbs{
+    {"enter", &Errand::enter, 7, kEntered},          {"change", &Errand::change, 3, kAllKinds},
+    {"cancel", &Errand::cancel, 2, kAllKinds},       {"approve", &Errand::approve, 4, kAllKinds},
+    {"unapprove", &Errand::unapprove, 2, kAllKinds}, {"post", &Errand::post, 3, kPosted},
+    {"unpost", &Errand::unpost, 2, kPosted},         {"void", &Errand::makeVoid, 1, kEntered},
+    {"delete", &Errand::remove, 1, kAllKinds},       {"renumber", &Errand::renumber, 1, kAllKinds},
+    {"close", &Errand::close, 30, {"order"}},        {"reopen", &Errand::reopen, 3, {"order"}}};
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> everyErrand() {
+    std::vector<std::pair<std::string, std::string>> errands;
+    for (const Verb& verb : kVerbs)
+        for (const std::string& kind : verb.kinds)
+            errands.emplace_back(verb.name, kind);
+    return errands;
+}
+
+void runErrand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user) {
+    std::vector<const Verb*> lots;
+    for (const Verb& verb : kVerbs)
+        lots.insert(lots.end(), verb.weight * verb.kinds.size(), &verb);
+
+    for (Errand errand(operation, dice, plant, user);;) {
+        const Verb& verb = *lots[dice() % lots.size()];
+        operation.verb = verb.name;
+        errand.setKind(verb.kinds[dice() % verb.kinds.size()]);
+        if ((errand.*verb.script)())
+            return;
+    }
+}
+
+} // namespace korva::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "hands.h"
+#include "operation.h"
+
+#include <random>
+
+namespace korva::test {
+
+/// The work moves on to a further order after so many operations, and the earlier ones are wound up.
+constexpr int kOperationsPerOrder = 120;
+
+/// Each verb with each kind of document that it applies to.
+std::vector<std::pair<std::string, std::string>> everyErrand();
+
+/// Picks an operation by the dice and the state of the plant, and does it through the windows. `plant` is only looked
+/// at. Throws Hands::Stopped when it cannot be finished, and leaves the windows open either way.
+void runErrand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user);
+
+} // namespace korva::test

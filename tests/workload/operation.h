@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+
+#include <string>
+#include <vector>
+
+namespace korva::test {
+
+/// One thing that a user set out to do, from the menu and back to it.
+struct Operation {
+    int number = 0;
+    /// The earliest operation that was still going on when this one began.
+    int oldest = 0;
+    std::string verb;
+    /// issue, usage, receipt, inspection, hours or order.
+    std::string kind;
+    int sys = 0;
+    /// "done", "refused" with a message, "overtaken" by another user so that the window did not offer it, or "cut off".
+    std::string outcome;
+    /// Every message that the user was shown.
+    std::vector<std::string> messages;
+    /// Every statement that the database refused, whether the user was told or not.
+    std::vector<SqlError> refusals;
+
+    /// What the user may rely on once it is done, in the terms of witness.sql.
+    struct Fact {
+        std::string name;
+        std::string value;
+    };
+    std::vector<Fact> acknowledged;
+};
+
+} // namespace korva::test

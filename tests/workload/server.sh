@@ -4,6 +4,7 @@
 # Says "ready" whenever the server is up, and starts it again on SIGUSR1. Takes it away with all its data on SIGTERM.
 set -euo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/lib/postgres.sh
 source "$here/../../scripts/lib/postgres.sh"
 server=$1
 

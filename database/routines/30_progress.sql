@@ -23,6 +23,19 @@ begin
 end
 $$;
 
+-- What a line of a receipt or an inspection comes to in its order's unit. The inspector of a volume item counts the
+-- order's pieces, although the line is given the unit of their volume.
+create function DBA.GoodsCounted(p_Mf integer, p_ItemID text, p_LineUnit text, p_OrderUnit text, p_QT numeric)
+returns numeric
+language plpgsql stable as $$
+begin
+    if p_Mf = 3 and (select VolumeItem from INItem where ItemID = p_ItemID) = 1 then
+        return p_QT;
+    end if;
+    return InUnit(p_ItemID, p_LineUnit, p_OrderUnit, p_QT);
+end
+$$;
+
 -- Counts an inventory line towards its order.
 create function DBA.CountInventoryLine(p_Header DBA.INTransHdr, p_Line DBA.INTransDtl, p_Sign integer) returns void
 language plpgsql as $$
@@ -52,7 +65,7 @@ begin
     if not found then
         return;
     end if;
-    v_Qty := p_Sign * InUnit(p_Line.ItemID, p_Line.UnitID, v_Order.UnitID, p_Line.QT);
+    v_Qty := p_Sign * GoodsCounted(p_Header.Mf, p_Line.ItemID, p_Line.UnitID, v_Order.UnitID, p_Line.QT);
 
     if p_Header.Mf = 3 then
         update MF_OrderHdr set Qty_completed = Qty_completed - v_Qty, Qty_Rejected = Qty_Rejected + v_Qty

@@ -45,7 +45,7 @@ where (h.NetAmt, h.ControlTotal) <> (coalesce(d.Amount, 0), coalesce(d.QT, 0));
 create view DBA.ProgressFaults (Invariant, Offender) as
 with output as (
     select o.TrNo OrderNo, d.OrderLineNo OperNo, d.InvDiscAmt Seq, d.Mf = 3 Rejected,
-           DBA.InUnit(d.ItemID, d.UnitID, o.UnitID, d.QT) Qty
+           DBA.GoodsCounted(d.Mf, d.ItemID, d.UnitID, o.UnitID, d.QT) Qty
     from DBA.LiveLine d join DBA.MF_OrderHdr o on (o.TrNo, o.ItemID) = (d.ProductionOrder, d.ItemID)
     where d.Mf = 3 or d.TransCode = 5 and d.Pos_ = 0),
 worked as (

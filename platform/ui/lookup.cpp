@@ -29,7 +29,8 @@ public:
         layout(lookup.sortChoices.empty() ? row(locator, stretch())
                                           : row(locator, stretch(), make<SortBar>(list_, lookup.sortChoices)),
                list_.tip("Browsing Records"),
-               row(unused.row.disable(), stretch(), choose, cancelButton("EXIT", "Exit", Icon::Exit)));
+               row(unused.row.disable().show(lookup.showsUpdateButtons), stretch(), choose,
+                   cancelButton("EXIT", "Exit", Icon::Exit)));
         list_.select();
     }
 

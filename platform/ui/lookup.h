@@ -19,6 +19,8 @@ struct Lookup {
     std::vector<SortChoice> sortChoices;
     /// The widths and order that the user gives the columns are kept for the next time.
     bool keepsLayout = false;
+    /// Whether Insert, Change and Delete stand under the list. They never work.
+    bool showsUpdateButtons = true;
     /// Runs with each row that is highlighted in the buffers.
     std::function<void()> onHighlight;
 };

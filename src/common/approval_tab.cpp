@@ -25,7 +25,7 @@ ApprovalTab::ApprovalTab(Window& window, const Document& document, TabApproval r
         .SetWhereClause([this] { return document_.keyIn(document_.approvals); })
         .OnNewSelection([this] { takeRow(); });
     button_.textFrom([this] { return rowApproved_ ? "Una&pprove" : "A&pprove"; })
-        .enabledWhen([this] { return offered_; })
+        .enabledWhen([this] { return offered_ && !window_.viewOnly(); })
         .onAccepted([this] { press(); });
 
     text("&Approval");
@@ -62,6 +62,8 @@ void ApprovalTab::press() {
                        : approve(window_, document_, rules_.approve)))
         return;
     text(document_.lockedByApproval() ? "&Approved" : "&Approval");
+    // On a form that holds a transaction, Cancel loses the mark like any other entry.
+    window_.noteEdit();
     afterMark_();
 }
 

@@ -6,13 +6,10 @@ namespace korva {
 
 GoodsLineForm::GoodsLineForm(Context& ctx, const Variant& variant) : InventoryLineForm(ctx, variant) {
     unit.prompt("&Unit ID:").onAccepted([this] {
-        INT2.Qty = inventoryQuantity(this->ctx, item, INT2, INT2.QT);
-        deriveQuantities();
+        convertQuantity();
+        offerSecondQuantityForUnit();
     });
-    // Where all three units are the same, there is nothing to tell the second quantity from the first.
-    secondQuantity.prompt("Secondary Qty:").enabledWhen([this] {
-        return !item.UNIT2.empty() && (INT2.UnitID != stockUnit_ || item.UNIT2 != stockUnit_);
-    });
+    secondQuantity.prompt("Secondary Qty:").disable();
     reason.prompt("Reason of Re&ject :");
 }
 
@@ -20,6 +17,16 @@ void GoodsLineForm::useItem(const std::string& itemId) {
     item = INI26.Find(itemId).value_or(record::INItem{});
     stockUnit_ = byVolume() ? item.VolumeUnit : item.Inventory_Unit;
     unit.ResetQueue();
+    secondQuantity.enable(!item.UNIT2.empty());
+}
+
+void GoodsLineForm::offerSecondQuantityForUnit() {
+    secondQuantity.enable(!item.UNIT2.empty() && (INT2.UnitID != stockUnit_ || item.UNIT2 != stockUnit_));
+}
+
+void GoodsLineForm::convertQuantity() {
+    INT2.Qty = inventoryQuantity(ctx, item, INT2, INT2.QT);
+    deriveQuantities();
 }
 
 void GoodsLineForm::deriveQuantities() {

@@ -15,6 +15,10 @@ protected:
     bool byVolume() const { return item.VolumeItem == 1; }
     /// Carries the quantity into the inventory quantity, second quantity and amount, once item and location are known.
     void deriveQuantities();
+    /// The same, but the inventory quantity follows even while the location is missing.
+    void convertQuantity();
+    /// Closes the second quantity where all three units are the same, since nothing then tells it from the first.
+    void offerSecondQuantityForUnit();
 
     /// The condition that picks the line's rows in any table that hangs on it.
     Sql lineKey() const;

@@ -92,9 +92,9 @@ void InventoryForm::hideExtraFieldsOfForeignDocument() {
         extraFields_.hide();
 }
 
-std::vector<ListColumn> InventoryForm::withCostColumns(std::vector<ListColumn> columns) {
-    columns.insert(columns.end(), {{"COGS (" + GLO.Ccy1 + ")", INT2.COGSUnit, 60},
-                                   {"COGS (" + GLO.Ccy2 + ")", INT2.COGSUnit2, 60},
+std::vector<ListColumn> InventoryForm::withCostColumns(std::vector<ListColumn> columns, const char* costPicture) {
+    columns.insert(columns.end(), {{"COGS (" + GLO.Ccy1 + ")", INT2.COGSUnit, 60, costPicture},
+                                   {"COGS (" + GLO.Ccy2 + ")", INT2.COGSUnit2, 60, costPicture},
                                    {"Unit Price", INT2.UnitPrice, 60},
                                    {"Taxable", INT2.Taxable, 40}});
     return columns;

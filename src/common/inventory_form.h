@@ -42,7 +42,7 @@ protected:
     void hideExtraFieldsOfForeignDocument();
 
     /// The columns of cost and price with which the line list ends.
-    std::vector<ListColumn> withCostColumns(std::vector<ListColumn> columns);
+    std::vector<ListColumn> withCostColumns(std::vector<ListColumn> columns, const char* costPicture = nullptr);
     /// Whether the warehouse of the header's second location wants prices shown.
     bool warehouseShowsPrices();
 

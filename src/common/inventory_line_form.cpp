@@ -16,8 +16,8 @@ bool lockedByApproval(Context& ctx) {
 InventoryLineForm::InventoryLineForm(Context& ctx, const Variant& variant)
     : UpdateForm(ctx, variant.name, variant.caption, ctx.INT2), rights(*this, variant.name, variant.rights),
       extraFields(make<ExtraFields>(lineExtraFields(ctx, variant.kind, variant.blockedCodes))),
-      extraFieldsPage(extraFieldsTab(*this, extraFields)),
-      editExtraFields(button("EXTRAFIELDS", "&Edit Extra Fields")) {
+      extraFieldsPage(extraFieldsTab(*this, extraFields)), editExtraFields(button("EXTRAFIELDS", "&Edit Extra Fields")),
+      opensFrozenLots_(variant.opensFrozenLots) {
     ok.enabledWhen([this] { return !readOnly_; });
     cancel.enabledWhen([this] { return readOnly_ || !pastCancelling_; });
     extraFields.enabledWhen([this] { return !readOnly_; });
@@ -25,7 +25,10 @@ InventoryLineForm::InventoryLineForm(Context& ctx, const Variant& variant)
     editExtraFields.shownWhen([this] { return INT4.Approved == 1 && INT4.Void_ == 0; })
         .enabledWhen(rights.granted("Extra Fields Btn"))
         .onAccepted([this, kind = variant.kind] {
-            this->ctx.call(Request::Change, [kind] { FIN_EDITEXTRAFIELDS(kind); });
+            // A receipt keeps this only on its header form's OK, so Cancel there must ask.
+            if (this->ctx.call(Request::Change, [kind] { FIN_EDITEXTRAFIELDS(kind); }) == Response::Completed)
+                for (Window* open : this->ctx.windows)
+                    open->noteEdit();
             Reset();
         });
 }
@@ -72,13 +75,15 @@ Control& InventoryLineForm::volumeTab(const Control::Handler& changed) {
         return entry(field, "n14.2").prompt(prompt).onAccepted(changed);
     };
     return page("&Volume", form(dimension(INT2.LENGTH_, "Length :"), dimension(INT2.WIDTH_, "Width :"),
-                                dimension(INT2.Height, "Height:")))
+                                dimension(INT2.Height, "Height:"), diameter))
         .named("TAB:VOLUME");
 }
 
 Control& InventoryLineForm::lotGroup(Control::Handler lotForm, Control::Handler afterwards) {
     UpdateButtons buttons(*this);
-    buttons.row.enabledWhen([this] { return !readOnly_; });
+    buttons.insert.enabledWhen([this] { return !readOnly_; });
+    buttons.change.enabledWhen([this] { return !readOnly_ || opensFrozenLots_; });
+    buttons.remove.enabledWhen([this] { return !readOnly_; });
     auto& lots = make<ZUBSQL1>("LIST");
     lots.SetView(from(INTL), {{"Lot ID", INTL.LotID, 120}, {"QT", INTL.QT, 70}})
         .SetWhereClause([this] {
@@ -92,6 +97,8 @@ Control& InventoryLineForm::lotGroup(Control::Handler lotForm, Control::Handler 
 
 Response InventoryLineForm::updateLot(Request lotRequest, const Control::Handler& lotForm,
                                       const Control::Handler& afterwards) {
+    if (readOnly_)
+        return ctx.call(Request::View, lotForm);
     if ((lotRequest == Request::Insert && refusedAsApproved({"Cannot insert approved transaction detail"})) ||
         (lotRequest == Request::Delete && refusedAsApproved({"Cannot delete approved transaction detail"})))
         return Response::Cancelled;

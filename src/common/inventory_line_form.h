@@ -22,6 +22,8 @@ protected:
         /// The kind of document, as the extra fields know it.
         const char* kind;
         BlockedCodes blockedCodes = BlockedCodes::Taken;
+        /// Whether the lots of a line that can only be read can still be opened, to be looked at.
+        bool opensFrozenLots = false;
     };
 
     InventoryLineForm(Context& ctx, const Variant& variant);
@@ -54,10 +56,13 @@ protected:
     Control& extraFieldsPage;
     /// Shown on an approved document that is not void.
     Control& editExtraFields;
+    /// On the tab "Volume", hidden: it plays no part in the volume.
+    Control& diameter = entry(INT2.Diameter, "n14.2").prompt("Diameter:").hide();
 
 private:
     Response updateLot(Request lotRequest, const Control::Handler& lotForm, const Control::Handler& afterwards);
 
+    const bool opensFrozenLots_;
     bool readOnly_ = false;
     bool pastCancelling_ = false;
 };

@@ -17,6 +17,12 @@ Verdict noOrderClosed(const Document& inspection) {
     return {};
 }
 
+/// The date is the one extra field that does not bring up an inspection's tab by itself.
+bool captionsMoreThanDate(const record::QZSetup& setup) {
+    return !(setup.Hdr1Name.empty() && setup.Hdr2Name.empty() && setup.Hdr3Name.empty() && setup.Hdr4Name.empty() &&
+             setup.Hdr5Name.empty());
+}
+
 HeaderKind inspection(Context& ctx) {
     return {
         .name = "FInspectionReceive",
@@ -50,10 +56,12 @@ public:
                                        {"Item ID", INT2.ItemID, 70},
                                        {"Description", INT2.Description, 130},
                                        {"Qty Reject", INT2.QT, 55},
-                                       {"Unit ID", INT2.UnitID, 32}}));
+                                       {"Unit ID", INT2.UnitID, 32}},
+                                      "n19.2"));
 
         layout(tabs(page("&ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
-                    headerNotePage(), footerNotePage(), extraFieldsPage(), approvalPage)
+                    headerNotePage(), footerNotePage(),
+                    extraFieldsPage().shownWhen([this] { return captionsMoreThanDate(QZS); }), approvalPage)
                    .named("CURRENTTAB"),
                row(entityRow, stretch()), lines, row(lineButtons.row, stretch()), bottomRow());
     }
@@ -85,7 +93,7 @@ private:
     void rateSettled(RateSource source) override {
         if (source == RateSource::Type)
             storeHeader();
-        if (source == RateSource::Type || startsWithOwnType_)
+        if (source == RateSource::Type || (source == RateSource::TypedPeriod && startsWithOwnType_))
             openLines();
     }
 

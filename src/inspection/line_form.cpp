@@ -2,7 +2,6 @@
 
 #include "common/codes.h"
 #include "common/goods_line_form.h"
-#include "common/line_quantity.h"
 #include "inspection_kind.h"
 #include "platform/beldu/beldu.h"
 #include "platform/taspo/taspo.h"
@@ -21,8 +20,10 @@ namespace {
 class InspectionLineForm : public GoodsLineForm {
 public:
     explicit InspectionLineForm(Context& ctx)
-        : GoodsLineForm(
-              ctx, {.name = "FInspectionReceiveDtl", .caption = "Update Inspection Detail", .kind = kInspectionKind}) {
+        : GoodsLineForm(ctx, {.name = "FInspectionReceiveDtl",
+                              .caption = "Update Inspection Detail",
+                              .kind = kInspectionKind,
+                              .opensFrozenLots = true}) {
         order_.readOnlyWhen([this] { return !inserting() || !INT2.OrderNo.empty(); });
         order_.entry.onAccepted([this] { takeOrder(); });
         receipt_.readOnly(!inserting());
@@ -32,6 +33,7 @@ public:
         location_.describedBy("LOC:TOLOCDESC", INL.Description);
         quantity.prompt("&Qty Reject:").readOnlyWhen([this] { return byLot_; }).onAccepted([this] { takeQuantity(); });
         unit.enabledWhen([this] { return !byLot_ && !byVolume(); });
+        diameter.show();
 
         Control& lots = lotGroup([this] { FINTRANSLOT_IO(INT2.OrderNo, INT2.OrderLineNo, remainder()); },
                                  [this] {
@@ -170,8 +172,7 @@ private:
         readLocation();
         if (byLot_)
             INT2.QT = 0;
-        INT2.Qty = inventoryQuantity(ctx, item, INT2, INT2.QT);
-        deriveQuantities();
+        convertQuantity();
     }
 
     /// Where stock may go below zero, it is not followed by lot either.

@@ -86,6 +86,7 @@ private:
                                          "where ItemID = ?",
                                          INT2.UnitID, INT2.ItemID);
         if (inserting()) {
+            offerSecondQuantityForUnit();
             lot_.nameAfterOrder();
             return true;
         }
@@ -225,7 +226,7 @@ private:
     int sequence() const { return INT2.InvDiscAmt.whole(); }
 
     Decimal converted(Decimal amount, const std::string& fromUnit, const std::string& toUnit) {
-        const bool asItIs = byVolume() || fromUnit == toUnit || fromUnit.empty() || toUnit.empty();
+        const bool asItIs = fromUnit == toUnit || fromUnit.empty() || toUnit.empty();
         return asItIs ? amount : INGETCONVUNIT(ctx, item.UnitSetID, fromUnit, toUnit, amount);
     }
 

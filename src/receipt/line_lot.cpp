@@ -21,7 +21,7 @@ LineLot::LineLot(Window& window, Handler lookup)
     lotId_.entry.width(22).required().onAccepted([this] { takeLotId(); });
     text("Lot").contain(
         {&afterOrderBox_,
-         &window.form(window.row(lotId_.prompt("Lot ID:"),
+         &window.form(window.row(lotId_.prompt("Lot &ID:"),
                                  window.entry("LOC:DATEEXPIREDLOTID", lot_.Expired).prompt("Date Expired :")),
                       window.entry("LOC:LOTMANUALREF", lot_.ManualRef, "s25").prompt("Lot Manual Ref:"),
                       window.entry("LOC:LOTREMARKS", lot_.Remarks, "s80").width(50).prompt("Lot Remarks:"))});

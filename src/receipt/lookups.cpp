@@ -91,7 +91,8 @@ void SELECTMFLOCATION_TRF(int mode) {
                                       {"Row ID", INL.Row_ID},
                                       {"Bin ID", INL.Bin_ID},
                                       {"Capacity M3", INL.CapacityM3}},
-                      .keepsLayout = true};
+                      .keepsLayout = true,
+                      .showsUpdateButtons = false};
     });
 }
 

@@ -11,14 +11,10 @@ namespace {
 constexpr int kVoidView = 1;
 
 TabApproval approvalOnTab(Context& ctx) {
-    // A mark made here is lost by Cancel like any other entry, so Cancel must ask.
-    const auto awaitsOk = [](const Document& receipt) { receipt.ctx.windows.back()->noteEdit(); };
-    return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, receiptLinesHaveQuantity, approversTurn},
-                        .afterwards = awaitsOk},
+    return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, receiptLinesHaveQuantity, approversTurn}},
             .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
                                                     "Production Order has been closed||Reopen it first !"),
-                                     unapproversTurn()},
-                          .afterwards = awaitsOk},
+                                     unapproversTurn()}},
             .trail = {"IN", "Debit Adjustment"},
             .possible = [&ctx] {
                 return currentPeriod(ctx).open() && orderStatus(ctx, ctx.INT4.OrderNo) < OrderStatus::Closed;

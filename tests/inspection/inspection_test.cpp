@@ -190,6 +190,45 @@ TEST_F(Inspection, LotsComeFromTheReceiptLineAndMustBeTheOrders) {
     EXPECT_EQ(lotsOf("POUCH"), "FLOOR L-0001 50, FLOOR L-0002 1, FLOOR PO-LOTS 400");
 }
 
+TEST_F(Inspection, TheLotsOfAnApprovedOneCanBeLookedAt) {
+    ScriptedUser& admin = startLine("ADMIN");
+    name(admin, "PO-LOTS", pouches);
+    rejectOfLot(admin, "PO-LOTS", "25");
+    saveLine(admin);
+    admin.press("OK");
+
+    admin.press("CHANGE");
+    admin.press("CHANGE");
+    EXPECT_FALSE(admin.usable("INSERT"));
+    admin.press("CHANGE");
+    EXPECT_EQ(admin.text("INTL:QT"), "25.0000");
+    EXPECT_FALSE(admin.usable("INTL:QT"));
+    admin.press("OK");
+    EXPECT_TRUE(admin.usable("CANCEL"));
+}
+
+TEST_F(Inspection, AVolumeItemLeavesItsOrderByThePieceAndStockByItsSize) {
+    planFoamBlocks();
+    db.run("update MF_OrderDtl set WCID = '5' where Sys2 in (select Sys2 from Operation where OrderNo = 'PO-SHORT')");
+    db.run("insert into INTransHdr (SiteID, PeriodID, EntityID, TrNo, TransCode, Mf, OrderNo) "
+           "values ('MAIN', 2, 'PACK', 'BLOCKS', 5, 1, 'PO-SHORT')");
+    db.run("insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT, LENGTH_, WIDTH_, Height) "
+           "values ('MAIN', ?, 'FOAM', 'FLOOR', 'BLOCK', 12, 2, 0.5, 0.25)",
+           ofDocument("BLOCKS", "Sys"));
+
+    ScriptedUser& clerk = startLine();
+    name(clerk, "PO-SHORT", "BLOCKS");
+    EXPECT_EQ(clerk.text("LOC:QTYCMP"), "12.0000");
+    clerk.type("INT2:QT", "4");
+    clerk.type("INT2:LENGTH_", "2");
+    clerk.type("INT2:WIDTH_", "0.5");
+    clerk.type("INT2:HEIGHT", "0.25");
+    saveLine(clerk);
+    clerk.press("OK");
+    EXPECT_EQ(stockOf("FOAM"), 52);
+    EXPECT_EQ(progressOf("PO-SHORT"), "8/4");
+}
+
 TEST_F(Inspection, CancellingANewOneGivesItsLotsBack) {
     ScriptedUser& clerk = startLine();
     name(clerk, "PO-LOTS", pouches);

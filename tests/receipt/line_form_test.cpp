@@ -165,6 +165,75 @@ TEST_F(ReceiptLine, ALotThatHasBeenDrawnOnStaysWhereItIs) {
     EXPECT_EQ(lotsOf("POUCH"), "FLOOR PO-LOTS 10");
 }
 
+TEST_F(ReceiptLine, AVolumeItemIsCountedInPiecesAndStockedByItsSize) {
+    planFoamBlocks();
+    ScriptedUser& clerk = signIn("CLERK");
+    clerk.open([] { FPRODUCTRECEIPT(0); }, Request::Insert);
+    clerk.choose("LOC:TRTYPE", "Finished-goods receipt");
+    clerk.type("INT4:ORDERNO", "PO-SHORT");
+    clerk.press("INSERT");
+    clerk.type("INT2:ORDERLINENO", "10");
+    clerk.type("INT2:INVDISCAMT", "1");
+    clerk.type("INT2:LOCATIONID", "FLOOR");
+    clerk.type("INT2:QT", "12");
+    clerk.type("INT2:LENGTH_", "2");
+    clerk.type("INT2:WIDTH_", "0.5");
+    clerk.type("INT2:HEIGHT", "0.25");
+    EXPECT_EQ(clerk.text("INT2:QTY"), "3.0000");
+    clerk.choose("INT2:UNITID", "M3");
+    clerk.press("OK");
+    clerk.expect("Quantity Overload!");
+    clerk.choose("INT2:UNITID", "BLOCK");
+    clerk.press("OK");
+
+    clerk.press("CHANGE");
+    EXPECT_FALSE(clerk.usable("INT2:UNITID"));
+    saveAll(clerk);
+    EXPECT_EQ(stockOf("FOAM"), 53);
+    EXPECT_EQ(progressOf("PO-SHORT"), "12/0");
+}
+
+TEST_F(ReceiptLine, AViewedLineShowsItsOwnCostLayersAndWritesNothing) {
+    db.run("update INItem set CostMethod = 'FIFO' where ItemID = 'SACK'");
+    db.run("insert into INFIFOBALANCE values (7, '2020-03-04'), (8, '2020-03-05')");
+    db.run("insert into INTransFIFODtl values ('MAIN', ?, 1, 7, 200), ('MAIN', ?, 1, 8, 200)", ofDocument(sacks, "Sys"),
+           ofDocument(receiptOf("PO-SACKS", 1), "Sys"));
+    const auto version = [this] {
+        return sql.text("select xmin::text from INTransDtl where Sys = ?", ofDocument(sacks, "Sys"));
+    };
+    const std::string before = version();
+
+    ScriptedUser& clerk = signIn("CLERK");
+    clerk.context().INT4.TryFetchWhere("TrNo = ?", sacks);
+    clerk.context().INT2.TryFetchWhere("Sys = ?", ofDocument(sacks, "Sys"));
+    clerk.open(FPRODUCTRECEIPTDTL, Request::View);
+    EXPECT_FALSE(clerk.usable("INT2:QT"));
+    EXPECT_TRUE(clerk.shown("TAB:FIFO"));
+    EXPECT_THAT(clerk.cells("LIST", "Date"), ElementsAre("04-03-2020"));
+    clerk.press("OK");
+    EXPECT_EQ(clerk.openWindows(), 0);
+    EXPECT_EQ(version(), before);
+
+    db.run("update INTransDtl set QT = 0 where Sys = ?", ofDocument(sacks, "Sys"));
+    clerk.context().INT2.Reread();
+    clerk.open(FPRODUCTRECEIPTDTL, Request::View);
+    clerk.press("OK");
+    clerk.expect("Qty cannot be emptied.");
+}
+
+TEST_F(ReceiptLine, ExtraFieldsOfAnApprovedLineAreNotDroppedWithoutAsking) {
+    ScriptedUser& clerk = change(pouches);
+    clerk.press("CHANGE");
+    clerk.press("EXTRAFIELDS");
+    clerk.type("INT2:STRING1", "Checked");
+    clerk.press("OK");
+    clerk.press("CANCEL");
+    clerk.press("CANCEL");
+    clerk.answer("Discard", false);
+    clerk.press("OK");
+    EXPECT_EQ(sql.text("select String1 from INTransDtl where Sys = ?", ofDocument(pouches, "Sys")), "Checked");
+}
+
 TEST_F(ReceiptLine, AnApprovedLineCanOnlyBeRead) {
     ScriptedUser& clerk = change(pouches);
     clerk.press("CHANGE");

@@ -146,6 +146,17 @@ TEST_F(ReceiptForm, NobodyUnapprovesTheReceiptOfAClosedOrder) {
     EXPECT_FALSE(foreman.usable("APPROVE"));
 }
 
+TEST_F(ReceiptForm, AViewOffersNothingThatItsClosingWouldUndo) {
+    ScriptedUser& clerk = signIn("CLERK");
+    clerk.context().INT4.TryFetchWhere("TrNo = ?", sacks);
+    clerk.open([] { FPRODUCTRECEIPT(0); }, Request::View);
+    clerk.highlight("LIST:2", "Approver ID", "CLERK");
+    for (const char* control : {"APPROVE", "INSERT", "CHANGE", "DELETE", "INT4:TRMANUALREF"})
+        EXPECT_FALSE(clerk.usable(control)) << control;
+    clerk.press("OK");
+    EXPECT_EQ(clerk.openWindows(), 0);
+}
+
 TEST_F(ReceiptForm, TheVoidViewStoresNothing) {
     ScriptedUser& clerk = signIn("CLERK");
     clerk.context().INT4.TryFetchWhere("TrNo = ?", sacks);

@@ -32,6 +32,11 @@ protected:
                         "order by LocationID, LotID) from VINLOT where ItemID = ? and PeriodID = 2 and EndQty <> 0",
                         item);
     }
+    /// Has the order PO-SHORT make 1,000 blocks of foam, which is stocked by the cubic metre.
+    void planFoamBlocks() {
+        db.run("insert into INUNITSETDTL values ('VOLUME', 'BLOCK', 1)");
+        db.run("update MF_OrderHdr set ItemID = 'FOAM', UnitID = 'BLOCK' where TrNo = 'PO-SHORT'");
+    }
     /// Posts the highlighted document of a browse.
     static void post(ScriptedUser& user) {
         user.press("POST");

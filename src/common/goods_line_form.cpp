@@ -42,12 +42,8 @@ void GoodsLineForm::deriveQuantities() {
     INT2.NetAmt = INT2.GrossAmt;
 }
 
-Sql GoodsLineForm::lineKey() const {
-    return Sql("SiteID = ? and Sys = ? and LineNo = ?", INT2.SiteID, INT2.Sys, INT2.LineNo);
-}
-
 bool GoodsLineForm::removeLots() {
-    if (db.run("delete from INTransLot where ?", lineKey()).affected() == 0)
+    if (db.run("delete from INTransLot where ?", lineKey(INT2)).affected() == 0)
         return false;
     // The stored quantity went with the lots. Unless the buffer learns that, OK would not write the entered one again.
     const record::INTransDtl entered = INT2;

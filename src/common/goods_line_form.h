@@ -20,8 +20,6 @@ protected:
     /// Closes the second quantity where all three units are the same, since nothing then tells it from the first.
     void offerSecondQuantityForUnit();
 
-    /// The condition that picks the line's rows in any table that hangs on it.
-    Sql lineKey() const;
     /// Deletes the line's lots at once, keeping what has been entered in the form. False when it had none.
     bool removeLots();
 

@@ -86,9 +86,7 @@ Control& InventoryLineForm::lotGroup(Control::Handler lotForm, Control::Handler 
     buttons.remove.enabledWhen([this] { return !readOnly_; });
     auto& lots = make<ZUBSQL1>("LIST");
     lots.SetView(from(INTL), {{"Lot ID", INTL.LotID, 120}, {"QT", INTL.QT, 70}})
-        .SetWhereClause([this] {
-            return Sql("INTL.SiteID = ? and INTL.Sys = ? and INTL.LineNo = ?", INT2.SiteID, INT2.Sys, INT2.LineNo);
-        })
+        .SetWhereClause([this] { return lineKey(INT2); })
         .InitUpdate(buttons, [this, lotForm = std::move(lotForm), afterwards = std::move(afterwards)](Request asked) {
             return updateLot(asked, lotForm, afterwards);
         });

@@ -67,6 +67,11 @@ private:
     bool pastCancelling_ = false;
 };
 
+/// The condition that picks a line's rows in any table that hangs on it.
+inline Sql lineKey(const record::INTransDtl& line) {
+    return Sql("SiteID = ? and Sys = ? and LineNo = ?", line.SiteID, line.Sys, line.LineNo);
+}
+
 /// Whether stock of the item at the location is kept by lot.
 inline bool keptByLot(const record::INItem& item, const record::INLOCATION& location) {
     return (item.LotType == 1 || item.LotType == 2) && location.LotControlled == 1;

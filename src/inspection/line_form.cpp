@@ -101,7 +101,7 @@ private:
         const int pickedLine = std::exchange(pickedLine_, 0);
         if (pickedLine == 0 && !receipt_.entry.changed())
             return;
-        if (sql.exists("select from INTransLot where ?", lineKey())) {
+        if (sql.exists("select from INTransLot where ?", lineKey(INT2))) {
             tell(warning("It cannot be changed"));
             return receipt_.entry.putBack();
         }
@@ -223,7 +223,7 @@ private:
     /// What the line has already stored, its lots included, has left the stock and is not needed a second time.
     bool stockSuffices() {
         const Decimal taken =
-            sql.decimal("select Qty from INTransDtl where ? and LocationID = ?", lineKey(), INT2.LocationID);
+            sql.decimal("select Qty from INTransDtl where ? and LocationID = ?", lineKey(INT2), INT2.LocationID);
         return stockOnHand(INT2.ItemID, INT2.LocationID) >= (byLot_ ? 0 : INT2.Qty - taken);
     }
 
@@ -233,7 +233,7 @@ private:
         // The stored order counts: another user may have finished the line since this form read it.
         if (!sql.exists("select from INTransLot l join INTransDtl d using (SiteID, Sys, LineNo) "
                         "where ? and l.? <> coalesce(d.ROTNo, '')",
-                        lineKey(), Sql(numbered ? "OrderNo" : "LotID")))
+                        lineKey(INT2), Sql(numbered ? "OrderNo" : "LotID")))
             return true;
         return refuse(ok, exclamation(numbered ? "Lot ID must be in Receipt Finished Goods!"
                                                : "Lot ID must be same with Order No !"));

@@ -60,7 +60,7 @@ private:
                                                                           {"QT", INT8.QT, 60},
                                                                           {"COGSUnit", INT8.COGSUnit, 60},
                                                                           {"COGSUnit2", INT8.COGSUnit2, 60}})
-            .SetWhereClause([this] { return lineKey(); });
+            .SetWhereClause([this] { return lineKey(INT2); });
         return page("&FIFO/LIFO", layers).named("TAB:FIFO").shownWhen([this] {
             return item.CostMethod == "FIFO" || item.CostMethod == "LIFO";
         });

@@ -1,15 +1,9 @@
 #include "line_lot.h"
 
+#include "common/inventory_line_form.h"
 #include "platform/vardolinek/lot_form.h"
 
 namespace korva {
-namespace {
-
-Sql lotsOf(const record::INTransDtl& line) {
-    return Sql("SiteID = ? and Sys = ? and LineNo = ?", line.SiteID, line.Sys, line.LineNo);
-}
-
-} // namespace
 
 LineLot::LineLot(Window& window, Handler lookup)
     : Control(window, Kind::Group, "GROUPLOT"), ctx_(window.ctx),
@@ -33,14 +27,14 @@ void LineLot::nameAfterOrder() {
 }
 
 bool LineLot::readStored() {
-    lot_ = ctx_.INTL.FindWhere(lotsOf(ctx_.INT2)).value_or(record::INTransLot{});
+    lot_ = ctx_.INTL.FindWhere(lineKey(ctx_.INT2)).value_or(record::INTransLot{});
     openedLotId_ = lot_.LotID;
     return named();
 }
 
 void LineLot::store(Decimal received) {
     auto& INTL = ctx_.INTL;
-    const Sql ofLine = lotsOf(ctx_.INT2);
+    const Sql ofLine = lineKey(ctx_.INT2);
     if (lot_.LotID != openedLotId_)
         ctx_.db.run("delete from INTransLot where ? and LotID = ?", ofLine, openedLotId_);
     if (!INTL.TryFetchWhere("? and LotID = ?", ofLine, lot_.LotID))
@@ -65,7 +59,7 @@ void LineLot::store(Decimal received) {
 void LineLot::takeBox() {
     if (afterOrder_ == 0)
         return;
-    lot_ = ctx_.INTL.FindWhere("? and LotID = ?", lotsOf(ctx_.INT2), ctx_.INT4.OrderNo).value_or(record::INTransLot{});
+    lot_ = ctx_.INTL.FindWhere("? and LotID = ?", lineKey(ctx_.INT2), ctx_.INT4.OrderNo).value_or(record::INTransLot{});
     nameAfterOrder();
 }
 

@@ -61,7 +61,8 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV509', 'AllocationPosted', 'The variance allocation for %s is posted. Unpost it first.'),
     ('KV510', 'NoAllocation', 'There is no variance allocation for %s.'),
     ('KV511', 'NoErrorAccount', 'The entity of %s has no System Error Account.'),
-    ('KV512', 'BatchNotAllowed', 'You cannot post to batch "%s".');
+    ('KV512', 'BatchNotAllowed', 'You cannot post to batch "%s".'),
+    ('KV513', 'AllocationOutdated', 'Order %s was posted after the variance was calculated. Calculate it again.');
 
 -- As an enumeration, a misspelt name is found by the linter rather than by a user.
 do $$

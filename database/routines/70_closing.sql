@@ -1,9 +1,10 @@
 -- Closing and reopening production orders.
 
--- The live documents of each order: not void, and with a line that reports to it. Machine usage is never posted, so
--- it does not keep an order from being posted.
+-- The live documents of each order: not void, and with a line that reports to it. One is settled when it has nothing
+-- more to put into work in process: once it is posted, or always if it is machine usage or a transfer.
 create view DBA.OrderDocument as
-select OrderNo, Approved, Posted = 1 Settled, TransCode = 6 IsIssue, TransCode = 5 and Pos_ = 0 IsReceipt
+select OrderNo, Approved, Posted = 1 or TransCode = 20 Settled,
+       TransCode = 6 IsIssue, TransCode = 5 and Pos_ = 0 IsReceipt
 from DBA.INTransHdr h
 where Mf = 1 and Void_ = 0 and exists (select from DBA.INTransDtl d where (d.SiteID, d.Sys) = (h.SiteID, h.Sys))
 union all

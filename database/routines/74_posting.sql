@@ -2,16 +2,18 @@
 -- go through the same set-based routines: the first is told why it was refused, the second leaves such documents out.
 
 -- Everything that can be posted. NotReady is what its own kind has against posting it, Held against unposting it.
--- An order is posted in the period, and on the day, that it was closed.
+-- An order is posted in the period, and on the day, that it was closed. It has no hold on its transfers, which stay
+-- out of work in process: the wizards post them after the orders, and take them back out first.
 create view DBA.LedgerDocument as
 select 'IN'::text Source, SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, Approved, Posted, Void_,
        case when Mf = 0 then 'NotManufacturing'::DBA.Reason
+            when Mf = 1 and TransCode <> 20 and OrderNo is null then 'NoSuchOrder'
             when TransCode = 5 and (select bool_or(m.Approved = 0)
                                     from DBA.MF_MCHTransDtl l join DBA.MF_MCHTransHdr m using (SiteID, Sys)
                                     where l.TrNoRcp = h.TrNo) then 'MachineUsageNotApproved'
        end NotReady,
        (select 'OrderPosted'::DBA.Reason from DBA.OrdersOf('IN', h.SiteID, h.Sys) r
-        where (select Posted from DBA.MF_OrderHdr where TrNo = r.OrderNo) = 1 limit 1) Held
+        where h.TransCode <> 20 and (select Posted from DBA.MF_OrderHdr where TrNo = r.OrderNo) = 1 limit 1) Held
 from DBA.INTransHdr h
 union all
 select 'HA', SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, Approved, Posted, Void_,
@@ -79,9 +81,12 @@ begin
         return array(select (SiteID, Sys, d.Cost, e.WipCOAID, d.OrderNo, e.AppliedCOAID, null)::JournalEntry
                      from unnest(p_Heads) k join QZENTITY e using (EntityID) join MF_HATransDtl d using (SiteID, Sys));
     end if;
+    -- An order's work in process is cleared wherever it was put. That may be another entity's account, or the error
+    -- account from before this one was set.
     return array(
-        select (k.SiteID, k.Sys, WorkInProcess(k.TrNo), e.VarianceCOAID, null, e.WipCOAID, k.TrNo)::JournalEntry
-        from unnest(p_Heads) k join QZENTITY e using (EntityID));
+        select (k.SiteID, k.Sys, sum(l.Debit - l.Credit), e.VarianceCOAID, null, l.COAID, k.TrNo)::JournalEntry
+        from unnest(p_Heads) k join QZENTITY e using (EntityID) join GLTRDTL l on l.OrderNo = k.TrNo
+        group by k.SiteID, k.Sys, k.TrNo, e.VarianceCOAID, l.COAID);
 end
 $$;
 
@@ -97,8 +102,10 @@ declare
 begin
     perform WriteJournals(p_Source, v_Heads, v_Entries, p_BatchID, '');
     if p_Source = 'ORD' then
-        update MF_OrderHdr o set Posted = 1, Status = 6, Variance = e.Amount
-        from unnest(v_Entries) e where (o.SiteID, o.Sys) = (e.SiteID, e.Sys);
+        update MF_OrderHdr o set Posted = 1, Status = 6, Variance = v.Amount
+        from (select SiteID, Sys, coalesce(sum(Amount), 0) Amount
+              from unnest(v_Heads) k left join unnest(v_Entries) e using (SiteID, Sys) group by SiteID, Sys) v
+        where (o.SiteID, o.Sys) = (v.SiteID, v.Sys);
     else
         execute format('update %s h set Posted = 1 from unnest($1) k where (h.SiteID, h.Sys) = (k.SiteID, k.Sys)',
                        HeaderTable(KindOfSource(p_Source))) using v_Heads;
@@ -107,7 +114,7 @@ end
 $$;
 
 -- Locks what may forbid unposting the locked documents: their orders, only against being posted meanwhile, or for
--- orders the periods whose allocation they are part of.
+-- orders the periods whose allocation they are part of; and their journals, which the ledger may be posting.
 create function DBA.LockForUnposting(p_Source text, p_Keys DBA.DocumentKey[]) returns void
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 begin
@@ -121,6 +128,7 @@ begin
         where TrNo in (select r.OrderNo from unnest(p_Keys) k, OrdersOf(KindOfSource(p_Source), k.SiteID, k.Sys) r)
         order by TrNo for key share;
     end if;
+    perform from GLTRHDR j join unnest(p_Keys) k using (SiteID, Sys) where j.Source = p_Source for update of j;
 end
 $$;
 
@@ -170,7 +178,7 @@ create function DBA.MF_HAPosting(p_SiteID text, p_Sys integer, p_BatchID text) r
 language sql security definer set search_path from current
 return DBA.PostOne('HA', p_SiteID, p_Sys, p_BatchID);
 
--- Posts a closed order, all of whose documents are posted: what is left in its work in process is its variance.
+-- Posts a closed order, all of whose documents are settled: what is left in its work in process is its variance.
 create function DBA.MF_OrderPosting(p_SiteID text, p_Sys integer, p_BatchID text) returns void
 language sql security definer set search_path from current
 return DBA.PostOne('ORD', p_SiteID, p_Sys, p_BatchID);

@@ -18,6 +18,12 @@ create function DBA.AllocationNumber(p_Period DBA.QZPeriod) returns text
 language sql stable
 return 'VAR' || to_char(p_Period.StartDate, 'YYMM');
 
+-- The orders whose variance belongs to a period.
+create function DBA.OrdersPostedIn(p_Period DBA.QZPeriod) returns setof DBA.MF_OrderHdr
+language sql stable as $$
+    select * from MF_OrderHdr where Posted = 1 and Date_Closed between p_Period.StartDate and p_Period.EndDate
+$$;
+
 -- Allocates the variance of the posted orders that were closed in the period, in place of an earlier unposted run.
 -- Of each product, the share that is still on hand at the period's end goes to stock (type 1) and the remainder to cost
 -- of goods sold (type 2), so no fraction is lost.
@@ -36,8 +42,7 @@ begin
                sum(InStockUnit(ItemID, UnitID, Qty_completed)) over (partition by ItemID) Completed,
                (select coalesce(sum(EndQty), 0) from INITEMBALANCE b
                 where (b.PeriodID, b.ItemID) = (p_PeriodID, o.ItemID)) OnHand
-        from MF_OrderHdr o
-        where Posted = 1 and Date_Closed between v_Period.StartDate and v_Period.EndDate),
+        from OrdersPostedIn(v_Period) o),
     split as (
         select *, case when Completed > 0 then round(Variance * greatest(least(OnHand, Completed), 0) / Completed, 4)
                        else 0 end ToStock
@@ -60,7 +65,8 @@ begin
 end
 $$;
 
--- Posts a period's allocation as one journal of the site and entity, while the period's ledger is open.
+-- Posts a period's allocation as one journal of the site and entity, while the period's ledger is open. It must cover
+-- every order: the variance of one that was posted after the run would otherwise stay behind unnoticed.
 create function DBA.MF_VarAllocationPost(p_SiteID text, p_EntityID text, p_PeriodID integer, p_JournalType text,
                                          p_BatchID text) returns void
 language plpgsql security definer set search_path from current as $$
@@ -71,6 +77,8 @@ begin
                         when max(Posted) = 1 then 'AllocationPosted'
                         when v_Period.GL_Status <> 0 then 'PeriodClosed' end, v_Period.Description)
     from MF_ORDERVARALLOCATIONPREPOST where PeriodID = p_PeriodID;
+    perform Refuse('AllocationOutdated', TrNo) from OrdersPostedIn(v_Period) o
+    where Variance <> 0 and not exists (select from MF_OrderVarAllocationPrePostDtl where TrNo = o.TrNo);
 
     perform WriteJournals(
         'VAR',
@@ -92,7 +100,7 @@ begin
     perform Refuse(case when count(*) = 0 then 'NotPosted'::Reason
                         when v_Period.GL_Status <> 0 then 'PeriodClosed'
                         when max(Posted) = 1 then 'JournalPosted' end, AllocationNumber(v_Period))
-    from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID);
+    from (select Posted from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID) for update) j;
 
     delete from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID);
     update MF_ORDERVARALLOCATIONPREPOST set Posted = 0 where PeriodID = p_PeriodID;

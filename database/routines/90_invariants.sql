@@ -102,7 +102,9 @@ where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoH
 
 create view DBA.LedgerFaults (Invariant, Offender) as
 with journal as (
-    select j.Source, j.SiteID, j.Sys, j.TrNo, coalesce(sum(l.Debit), 0) Debit, coalesce(sum(l.Credit), 0) Credit
+    select j.Source, j.SiteID, j.Sys, j.TrNo, coalesce(sum(l.Debit), 0) Debit, coalesce(sum(l.Credit), 0) Credit,
+           coalesce(case j.Source when 'ORD' then sum(l.Debit - l.Credit) filter (where l.OrderNo is null)
+                                  else sum(l.Debit) end, 0) Amount
     from DBA.GLTRHDR j left join DBA.GLTRDTL l using (JournalID) group by j.JournalID),
 posted (Source, Sys, TrNo, Amount) as (
     select 'IN', Sys, TrNo, NetAmt from DBA.INTransHdr where Posted = 1
@@ -110,17 +112,19 @@ posted (Source, Sys, TrNo, Amount) as (
     select 'HA', Sys, TrNo, coalesce(sum(Cost), 0)
     from DBA.MF_HATransHdr left join DBA.MF_HATransDtl using (SiteID, Sys) where Posted = 1 group by Sys, TrNo
     union all
-    select 'ORD', Sys, TrNo, abs(Variance) from DBA.MF_OrderHdr where Posted = 1
+    select 'ORD', Sys, TrNo, Variance from DBA.MF_OrderHdr where Posted = 1
     union all
     select 'VAR', PeriodID, null, sum(abs(UseVar)) from DBA.MF_ORDERVARALLOCATIONPREPOST
     where Posted = 1 group by PeriodID)
 select 'a journal balances', TrNo from journal where Debit <> Credit
 union all
-select 'what is posted has a journal of its value', concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), p.Amount, j.Debit)
-from posted p full join journal j using (Source, Sys) where p.Amount is distinct from j.Debit
+select 'what is posted has a journal of its value',
+       concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), p.Amount, j.Amount)
+from posted p full join journal j using (Source, Sys) where p.Amount is distinct from j.Amount
 union all
-select 'a posted order has nothing in process', TrNo
-from DBA.MF_OrderHdr where Posted = 1 and DBA.WorkInProcess(TrNo) <> 0
+select 'a posted order has nothing in process', concat_ws(' ', o.TrNo, l.COAID)
+from DBA.MF_OrderHdr o join DBA.GLTRDTL l on l.OrderNo = o.TrNo
+where o.Posted = 1 group by o.TrNo, l.COAID having sum(l.Debit - l.Credit) <> 0
 union all
 select 'an allocation is the sum of its orders', concat_ws(' ', PeriodID, CrAcc, DbAcc, Type_)
 from DBA.MF_ORDERVARALLOCATIONPREPOST a

@@ -44,7 +44,7 @@ const BatchDocuments kTransfers{.title = "Transfer / Return Material",
 
 } // namespace
 
-// An order is posted after its documents and taken back out before them.
+// An order is posted after the documents that feed its work in process, and taken back out before them.
 const BatchDirection kPosting{
     .procedure = "MF_BatchPost",
     .caption = "MF Post to GL",

@@ -98,6 +98,28 @@ TEST_F(Ledger, ANegativeVarianceSwapsTheSidesAndLosesNoFraction) {
               "2320 20.4, 5200 378, 6000 13.6, 1320 -0.14, 5000 -377.86, 6200 -34");
 }
 
+TEST_F(Ledger, AnOrderClearsEveryAccountThatHoldsItsWorkInProcess) {
+    db.run("update QZENTITY set WipCOAID = null");
+    issue("PO-BAGS", "FILM", "100");
+    postDocumentsOf("PO-BAGS");
+    db.run("update QZENTITY set WipCOAID = 1350");
+    produce("PRN1", "PO-BAGS", 10, 900);
+    produce("BAG1", "PO-BAGS", 20, 900);
+    postDocumentsOf("PO-BAGS");
+
+    ASSERT_EQ(close("PO-BAGS"), 1);
+    db.run(on("MF_OrderPosting", "PO-BAGS", "DAILY"));
+    EXPECT_EQ(journal("PO-BAGS"), "1350 378, 5200 250, 5200 -378, 9999 -250");
+    EXPECT_EQ(show("select Variance from MF_OrderHdr where TrNo = 'PO-BAGS'"), "-128");
+}
+
+TEST_F(Ledger, AnAllocationThatMissesAnOrderIsNotPosted) {
+    db.run(on("MF_OrderPosting", "PO-CLOSED", "DAILY"));
+    EXPECT_EQ(refusal(postAllocation), "AllocationOutdated");
+    db.run("select MF_OrderVarianceAllocation(2)");
+    EXPECT_EQ(refusal(postAllocation), "");
+}
+
 TEST_F(Ledger, OnlyAnOrderWhoseDocumentsAreAllApprovedCloses) {
     const std::string inspection = enter("Inspect",
                                          show("select TrNo from INTransHdr where OrderNo = 'PO-DONE' and "
@@ -123,6 +145,9 @@ TEST_F(Ledger, PostingAndUnpostingSayWhyNot) {
     };
     EXPECT_EQ(refusal("select MF_Posting('MAIN', 0, 'DAILY')"), "NoSuchDocument");
     EXPECT_EQ(refusal(post), "NotApproved");
+    EXPECT_EQ(
+        refusal(on("MF_Posting", enter("Mark", enter("Line", enter("Document", "IMQ"), "FILM", 1), "CLERK"), "DAILY")),
+        "NoSuchOrder");
     enter("Mark", number, "CLERK");
     EXPECT_EQ(refusal(unpost), "NotPosted");
     EXPECT_EQ(refusal(as("FOREMAN"), post), "BatchNotAllowed");

@@ -52,6 +52,17 @@ TEST_F(ManyUsers, ADocumentIsPostedOnce) {
     EXPECT_EQ(race(post, post), "Posted");
 }
 
+TEST_F(ManyUsers, AJournalThatTheLedgerIsPostingIsNotRemoved) {
+    db.run("grant select, update on GLTRHDR to korva_user");
+    const Sql ledgerPosts = "update GLTRHDR set Posted = 1";
+    const std::string number = enter("Mark", issue("PO-MIX", "FILM", "1"), "CLERK");
+    db.run(on("MF_Posting", number, "DAILY"));
+    EXPECT_EQ(race(ledgerPosts, on("MF_UnPosting", number, "IN")), "JournalPosted");
+
+    db.run("select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'MONTHEND')");
+    EXPECT_EQ(race(ledgerPosts, "select MF_VarAllocationUnPost(2)"), "JournalPosted");
+}
+
 TEST_F(ManyUsers, ANumberIsGivenOnce) {
     const Sql next = "select right(GetNewMFNo('MS', 2), 6)";
     EXPECT_EQ(race(next, next), "000002");

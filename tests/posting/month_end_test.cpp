@@ -9,6 +9,8 @@ using Action = Input::Action;
 
 TEST_F(MonthEnd, AnOrderGoesIntoTheLedgerAndBackOut) {
     db.run("select pg_temp.Line(pg_temp.Line(pg_temp.Document('IM', 'PO-BAGS'), 'FILM', 100), 'INK', 2000, 'G')");
+    // The wizards post it after its order, and unpost it first.
+    db.run("select pg_temp.Line(pg_temp.Document('TR', 'PO-BAGS'), 'FILM', 100)");
     db.run("select pg_temp.Usage('PRN1', '1', 'PO-BAGS', 10, 1000, 0, 30, 90, 0)");
     const std::string usage = sql.text("select pg_temp.Usage('BAG1', '1', 'PO-BAGS', 20, 980, 20, 15, 150, 15)");
     db.run("select pg_temp.Inspect(pg_temp.ReceiptOf(?), 30)", usage);
@@ -25,7 +27,7 @@ TEST_F(MonthEnd, AnOrderGoesIntoTheLedgerAndBackOut) {
         runStep(step);
     EXPECT_EQ(sql.call("WorkInProcess", "PO-BAGS").decimal(), 29);
     EXPECT_EQ(runStep("PRODORDER"), "1 Journal(s) posted successfully.|0 Journal(s) failed to be posted.");
-    runStep("TRANSFER");
+    EXPECT_THAT(runStep("TRANSFER"), StartsWith("1 Journal(s) posted"));
     EXPECT_EQ(user.openWindows(), 0);
     EXPECT_EQ(status("PO-BAGS"), 6);
     EXPECT_FALSE(sql.exists("select from GLTRHDR where EntityID = 'PACK' and BatchID <> 'DAILY'"));
@@ -57,7 +59,7 @@ TEST_F(MonthEnd, AnOrderGoesIntoTheLedgerAndBackOut) {
     user.press("EXIT");
 
     startWizard(MF_BatchUnpost);
-    runStep("TRANSFER", "UNPOSTTRANSFER");
+    EXPECT_THAT(runStep("TRANSFER", "UNPOSTTRANSFER"), StartsWith("1 Journal(s) unposted"));
     EXPECT_EQ(runStep("PRODORDER"), "1 Journal(s) unposted successfully.|0 Journal(s) failed to be unposted.");
     for (const char* step : {"HOURSACC", "ISSUE", "RECEIVEFG"})
         EXPECT_THAT(runStep(step), testing::EndsWith("|0 Journal(s) failed to be unposted.")) << step;

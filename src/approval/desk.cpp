@@ -32,7 +32,7 @@ void Bench::readPeriod() {
 Desk::Desk(Bench& bench, Names names, FileManager& header, FileManager& approvals)
     : Control(bench.window, Kind::Column), Buffers(bench.window.ctx), ctx(bench.window.ctx), sql(ctx.sql), GLO(ctx.GLO),
       bench_(bench), names_(names), header_(header), approvals_(approvals), list_(window_.make<ZUBSQL1>(names.list)) {
-    hide().blankWhen([this] { return !list_.HasRows(); });
+    hide().blankWhen(std::not_fn(anyDocument));
 }
 
 void Desk::enter() {
@@ -46,10 +46,13 @@ void Desk::leave() {
     list_.ResetToTop();
 }
 
-void Desk::listDocuments(Query documents, std::vector<ListColumn> columns, const std::vector<Binding>& carried) {
+void Desk::listDocuments(Query documents, const Heading& heading, const std::vector<Binding>& carried) {
     const Sql ownRow("? and ?.ApproverID = ?",
                      sameKey(header_, approvals_, [this](const ColumnInfo& column) { return header_.SqlName(column); }),
                      Sql(approvals_.Prefix()), GLO.CurrentLogin);
+    // Approve All is told the sort column by its number, so their order matters.
+    std::vector<ListColumn> columns{
+        {"Date", heading.date, 45}, {heading.numberTitle, heading.number, 60}, {"Manual Ref.", heading.reference, 60}};
     list_.SetView(std::move(documents).join(approvals_, ownRow), std::move(columns), carried)
         .SetWhereClause([this] {
             return shown() ? Sql::allOf({waitingForLogin(), whichDocuments()}) : "false";

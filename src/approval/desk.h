@@ -36,15 +36,29 @@ public:
 protected:
     Desk(Bench& bench, Names names, FileManager& header, FileManager& approvals);
 
+    /// The three columns of a list of pending documents.
+    struct Heading {
+        Date& date;
+        std::string& number;
+        std::string& reference;
+        const char* numberTitle = "Transaction No";
+    };
+    template <class Header>
+    static Heading headingOf(Header& header) {
+        return {header.TrDate, header.TrNo, header.TrManualRef};
+    }
+
     /// `documents` is a query on the header. The desk narrows it to those that the login may approve now.
-    /// The columns are date, number and reference, in that order: Approve All is told the sort column by its number.
-    void listDocuments(Query documents, std::vector<ListColumn> columns, const std::vector<Binding>& carried);
+    void listDocuments(Query documents, const Heading& heading, const std::vector<Binding>& carried);
     ZUBSQL1& listLines(FileManager& lines, std::vector<ListColumn> columns);
     /// The panel goes beside the list, and whatever else there is under both.
     template <class... Below>
     void arrange(Control& panel, Below&... below) {
         contain({&window_.row(listWithButtons(), panel.readOnly()), &below...});
     }
+
+    /// For what has no place on the panel while no document waits.
+    const Condition anyDocument = [this] { return list_.HasRows(); };
 
     // Pieces of a panel.
 

@@ -9,15 +9,14 @@ class InventoryDesk : public Desk {
 public:
     InventoryDesk(Window& window, Bench& bench, const InventoryKind& kind)
         : Desk(bench, {"IN", "", "MF_IN_ApproveAll", "LIST", "LIST:2"}, window.ctx.INT4, window.ctx.INT6), kind_(kind) {
-        listDocuments(
-            from(INT4)
-                .join(QZT, "QZT.TrType = INT4.TrType")
-                .join(QZP2, "QZP2.ProjectID = INT4.ProjectID")
-                .join(QZX3, "QZX3.XRPeriod = INT4.XRPeriod")
-                .join(PTAX, "PTAX.XRPeriod = INT4.XRPeriodTax"),
-            {{"Date", INT4.TrDate, 45}, {"Transaction No", INT4.TrNo, 60}, {"Manual Ref.", INT4.TrManualRef, 60}},
-            {QZT.Description, QZP2.Description, QZX3.Date1, QZX3.Date2, QZX3.XRType, PTAX.Date1, PTAX.Date2,
-             PTAX.XRType});
+        listDocuments(from(INT4)
+                          .join(QZT, "QZT.TrType = INT4.TrType")
+                          .join(QZP2, "QZP2.ProjectID = INT4.ProjectID")
+                          .join(QZX3, "QZX3.XRPeriod = INT4.XRPeriod")
+                          .join(PTAX, "PTAX.XRPeriod = INT4.XRPeriodTax"),
+                      headingOf(INT4),
+                      {QZT.Description, QZP2.Description, QZX3.Date1, QZX3.Date2, QZX3.XRType, PTAX.Date1, PTAX.Date2,
+                       PTAX.XRType});
 
         ZUBSQL1& lines = listLines(INT2, {{"No", INT2.LineNo, 26, "n-14"},
                                           {"Item ID", INT2.ItemID, 63},
@@ -90,7 +89,8 @@ private:
                   total("COGS ( " + GLO.Ccy1 + " )", VSU.COGS1, transfer_),
                   total("COGS ( " + GLO.Ccy2 + " )", VSU.COGS2, transfer_),
                   total("Tax Amount:", VSU.TaxAmt, notTransfer_), total("Net Amount:", VSU.NetAmt, notTransfer_))
-            .named("TAB10");
+            .named("TAB10")
+            .shownWhen(anyDocument);
     }
 
     Sql whichDocuments() const override {

@@ -26,10 +26,7 @@ class RequestDesk : public Desk {
 public:
     RequestDesk(Window& w, Bench& bench)
         : Desk(bench, {"MFR", "PR", "MF_PR_ApproveAll", "LIST:3", "LIST:7"}, w.ctx.PRH, w.ctx.MFPR) {
-        listDocuments(
-            withDescriptions(ctx, PRH).where("PRH.Posted = 0"),
-            {{"Date", PRH.TrDate, 45}, {"Transaction No", PRH.TrNo, 60}, {"Manual Ref.", PRH.TrManualRef, 60}},
-            descriptions(ctx));
+        listDocuments(withDescriptions(ctx, PRH).where("PRH.Posted = 0"), headingOf(PRH), descriptions(ctx));
 
         Control& general = w.form(moment("Date / Time:", PRH.TrDate, PRH.TrTime),
                                   described("Entity ID:", PRH.EntityID, "LOC:ENTITYPR", QZE.Description),
@@ -41,10 +38,10 @@ public:
                                  described("Location ID:", PRH.LocationID, "LOC:LOCIDPR", INL.Description),
                                  moment("Start Date :", PRH.Start_Date_DATE, PRH.Start_Date_TIME),
                                  moment("Requirement Date:", PRH.Finish_Date_DATE, PRH.Finish_Date_TIME));
+        Control& pages = w.tabs(w.page("&General", general), notePage("&Header Note", PRH.HeaderNote),
+                                notePage("&Footer Note", PRH.FooterNote));
 
-        arrange(w.tabs(w.page("&General", w.row(general, wanted)), notePage("&Header Note", PRH.HeaderNote),
-                       notePage("&Footer Note", PRH.FooterNote))
-                    .named("SHEET6"),
+        arrange(w.row(pages.named("SHEET6"), w.group("Product", wanted, w.stretch())),
                 listLines(PRD, {{"No", PRD.LineNo, 56, "n-14"},
                                 {"Item ID", PRD.ItemID, 120},
                                 {"QT", PRD.QT, 56, "n-14"},
@@ -69,10 +66,9 @@ class OrderDesk : public Desk {
 public:
     OrderDesk(Window& w, Bench& bench)
         : Desk(bench, {"MFO", "PO", "MF_PO_ApproveAll", "LIST:4"}, w.ctx.MFOH2, w.ctx.MFOH) {
-        listDocuments(
-            withDescriptions(ctx, MFOH2).where("MFOH2.Status not in (1, 2)"),
-            {{"Date", MFOH2.TrDate, 45}, {"Transaction No", MFOH2.TrNo, 60}, {"Manual Ref.", MFOH2.TrManualRef, 60}},
-            descriptions(ctx));
+        listDocuments(withDescriptions(ctx, MFOH2)
+                          .where("MFOH2.Status not in (?, ?)", OrderStatus::Planned, OrderStatus::NotYetOpen),
+                      headingOf(MFOH2), descriptions(ctx));
 
         Control& general =
             w.form(moment("Date / Time:", MFOH2.TrDate, MFOH2.TrTime), typeName("Transaction Type:", "LOC:TRTYPEPO"),
@@ -86,14 +82,15 @@ public:
         Control& product = w.form(described("Item ID :", MFOH2.ItemID, "LOC:ITEMIDPO", INI26.Description),
                                   quantity("Qty Initial :", MFOH2.Qty_init, MFOH2.UnitID),
                                   quantity("Qty Order :", MFOH2.Qty_ordered, MFOH2.UnitID),
-                                  described("Location ID :", MFOH2.LocationID, "LOC:LOCIDPO", INL.Description),
                                   field("Peg Production No:", MFOH2.PegProdNo), field("Routing ID :", MFOH2.RouID),
                                   field("Peg Sales Order No:", MFOH2.PegSONo),
+                                  described("Location ID :", MFOH2.LocationID, "LOC:LOCIDPO", INL.Description),
                                   moment("Start Date / Time :", MFOH2.Start_est_DATE, MFOH2.Start_est_TIME),
                                   moment("Finish Date / Time :", MFOH2.Finish_est_DATE, MFOH2.Finish_est_TIME));
 
-        Control& pages = w.tabs(w.page("&General", general), w.page("&Remarks", remarks).named("TAB:PO2"));
-        arrange(w.column(pages.named("SHEET7"), product));
+        Control& pages =
+            w.tabs(w.page("&General", general), w.page("&Remarks", remarks).named("TAB:PO2").shownWhen(anyDocument));
+        arrange(w.row(pages.named("SHEET7"), w.group("Product", product, w.stretch())));
     }
 };
 

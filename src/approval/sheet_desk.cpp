@@ -14,7 +14,7 @@ public:
                           .join(MFTT, "MFTT.TrType = INIIS.TrType")
                           .join(APS4, "APS4.SuppID = INIIS.SuppID")
                           .join(INI26, "INI26.ItemID = INIIS.ItemID"),
-                      {{"Date", INIIS.Date_, 45}, {"Transaksi No", INIIS.LaNo, 60}, {"Manual Ref.", INIIS.OrderNo, 60}},
+                      {INIIS.Date_, INIIS.LaNo, INIIS.OrderNo, "Transaksi No"},
                       {MFTT.TRNAME, APS4.SuppName, INI26.Description});
 
         Control& general = w.row(

@@ -10,10 +10,8 @@ class HoursDesk : public Desk {
 public:
     HoursDesk(Window& w, Bench& bench)
         : Desk(bench, {"MFH", "HA", "MF_HA_ApproveAll", "LIST:5", "LIST:8"}, w.ctx.HAH, w.ctx.HAA) {
-        listDocuments(
-            from(HAH).join(MFTT, "MFTT.TrType = HAH.TrType").join(QZP2, "QZP2.ProjectID = HAH.ProjectID"),
-            {{"Date", HAH.TrDate, 45}, {"Transaction No", HAH.TrNo, 60}, {"Manual Ref.", HAH.TrManualRef, 60}},
-            {MFTT.TRNAME, MFTT.UseProject, QZP2.Description});
+        listDocuments(from(HAH).join(MFTT, "MFTT.TrType = HAH.TrType").join(QZP2, "QZP2.ProjectID = HAH.ProjectID"),
+                      headingOf(HAH), {MFTT.TRNAME, MFTT.UseProject, QZP2.Description});
 
         Control& general =
             w.row(w.form(moment("Date / Time:", HAH.TrDate, HAH.TrTime), typeName("Transaction Type:", "LOC:TRTYPEHA"),
@@ -41,10 +39,8 @@ class MachineUsageDesk : public Desk {
 public:
     MachineUsageDesk(Window& w, Bench& bench)
         : Desk(bench, {"MFM", "MCH", "MF_MCH_ApproveAll", "LIST:6", "LIST:9"}, w.ctx.MCH, w.ctx.MCA) {
-        listDocuments(
-            from(MCH).join(MFTT, "MFTT.TrType = MCH.TrType").join(MFM, "MFM.McID = MCH.McID"),
-            {{"Date", MCH.TrDate, 45}, {"Transaction No", MCH.TrNo, 60}, {"Manual Ref.", MCH.TrManualRef, 60}},
-            {MFTT.TRNAME, MFM.Description});
+        listDocuments(from(MCH).join(MFTT, "MFTT.TrType = MCH.TrType").join(MFM, "MFM.McID = MCH.McID"), headingOf(MCH),
+                      {MFTT.TRNAME, MFM.Description});
 
         Control& general =
             w.row(w.form(moment("Date / Time:", MCH.TrDate, MCH.TrTime), typeName("Transaction Type:", "LOC:TRTYPEMCH"),

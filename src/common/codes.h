@@ -28,6 +28,7 @@ inline constexpr int MachineUsage = 5;
 } // namespace MfTransCode
 
 namespace OrderStatus {
+inline constexpr int Planned = 1; ///< So is an order of a lower status.
 inline constexpr int NotYetOpen = 2;
 inline constexpr int Running = 3;
 inline constexpr int Received = 4; ///< Still running; goods have come in, so it may be closed.

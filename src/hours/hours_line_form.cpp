@@ -40,10 +40,9 @@ public:
             step_.prompt("Sequence No :").shownWhen(onMachine), machine.prompt("Machine ID :").shownWhen(onMachine),
             activity_.prompt("Activity ID:").shownWhen(std::not_fn(onMachine)),
             row(entry(HAD.Start_HA_DATE).prompt("Start Date:").required(), startTime),
-            minutes("LOC:SETUP", setup_, "Setup Time :"), minutes("LOC:PROD", production_, "Production Time :"),
-            minutes("LOC:WAITTIME", wait_, "Wait Time :"),
             row(entry(HAD.Finish_HA_DATE).prompt("Finish Date:"), entry(HAD.Finish_HA_TIME, "t1")).readOnly(),
-            entry(HAD.Remark).prompt("Remarks:"));
+            minutes("LOC:SETUP", setup_, "Setup Time :"), minutes("LOC:PROD", production_, "Production Time :"),
+            minutes("LOC:WAITTIME", wait_, "Wait Time :"), entry(HAD.Remark).prompt("Remarks:"));
         layout(tabs(page("General", fields.enabledWhen(unlocked), stretch())), row(stretch(), ok, cancel));
     }
 

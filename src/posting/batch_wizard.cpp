@@ -7,6 +7,7 @@
 #include "platform/ui/window_manager.h"
 #include "progress_line.h"
 
+#include <deque>
 #include <fmt/core.h>
 
 namespace korva {
@@ -21,12 +22,12 @@ public:
     BatchWizard(Context& ctx, const BatchDirection& direction)
         : WindowManager(ctx, direction.procedure, direction.caption), direction_(direction) {
         fromDate_.prompt("From Date:").onAccepted([this] { takeFromDate(); });
-        toDate_.prompt("to").onAccepted([this] { takeToDate(); });
+        toDate_.onAccepted([this] { takeToDate(); });
         fromEntity_.prompt("From Entity:").onAccepted([this] { toEntity_.ResetQueue(); });
         Control& next = okButton("OKBUTTON", "&Next").icon(Icon::None).onAccepted([this] { leaveFirstPage(); });
 
         pages_.push_back(&page(direction.firstTab,
-                               form(row(fromDate_, toDate_), range(fromEntity_, toEntity_),
+                               form(range(fromDate_, toDate_), range(fromEntity_, toEntity_),
                                     batch_.DefaultFill().width(kListWidth).prompt("New Batch ID:")),
                                stretch(), row(stretch(), next)));
         for (const BatchStep& step : direction.steps)
@@ -40,7 +41,10 @@ private:
     struct StepPage {
         std::string fromType;
         std::string toType;
+        Control* fromList = nullptr;
+        Control* toList = nullptr;
         Control* action = nullptr;
+        bool done = false;
     };
 
     bool Init() override {
@@ -60,36 +64,28 @@ private:
     }
 
     Control& pageOf(const BatchStep& step) {
-        StepPage& state = steps_[&step - direction_.steps.data()];
+        StepPage& own = stepPages_.emplace_back();
         const bool last = &step == &direction_.steps.back();
         const std::string name = step.documents.name;
 
         const auto types = [this, &step] { return typesOnOffer(step.documents, GLO.CurrentLogin); };
-        auto& fromType = make<FileDropClass>("LOC:TRTYPE" + name + "1", state.fromType, types);
-        auto& toType = make<FileDropClass>("LOC:TRTYPE" + name + "2", state.toType, types);
+        own.fromList = &make<FileDropClass>("LOC:TRTYPE" + name + "1", own.fromType, types);
+        own.toList = &make<FileDropClass>("LOC:TRTYPE" + name + "2", own.toType, types);
+        own.action = &button(step.button, direction_.action).onAccepted([this, &step, &own, last] {
+            if (own.done)
+                moveOn();
+            else if (takeTypes(own))
+                runStep(step, own, last ? "&Finish" : "&Next");
+        });
 
-        state.action = &button(step.button, "")
-                            .textFrom([this, last] {
-                                return !stepRun_ ? direction_.action : last ? "&Finish" : "&Next";
-                            })
-                            .onAccepted([this, &step, &state, &fromType, &toType] {
-                                if (stepRun_)
-                                    return moveOn();
-                                for (FileDropClass* list : {&fromType, &toType})
-                                    if (list->choice() < 0)
-                                        return list->select();
-                                choice_.fromType = state.fromType;
-                                choice_.toType = state.toType;
-                                runStep(step);
-                            });
-        Control& buttons =
-            last ? row(stretch(), *state.action)
-                 : row(stretch(), *state.action,
-                       button("SKIPPOST" + name, "&Skip").shownWhen([this] { return !stepRun_; }).onAccepted([this] {
-                           moveOn();
-                       }));
-        return page(step.documents.title, form(range(fromType.prompt("Transaction Type:"), toType)), stretch(),
-                    buttons);
+        std::vector<Control*> buttons{&stretch(), own.action};
+        if (!last)
+            buttons.push_back(
+                &button("SKIPPOST" + name, "&Skip").shownWhen([&own] { return !own.done; }).onAccepted([this] {
+                    moveOn();
+                }));
+        return page(step.documents.title, form(range(own.fromList->prompt("Transaction Type:"), *own.toList)),
+                    stretch(), container(Kind::Row, buttons));
     }
 
     void takeFromDate() {
@@ -130,20 +126,31 @@ private:
         progress_.say("");
         if (page_ + 1 == pages_.size())
             return close();
-        stepRun_ = false;
-        setDefaultButton(*steps_[page_].action);
+        setDefaultButton(*stepPages_[page_].action);
         pages_[page_]->hide();
         pages_[++page_]->show().select();
     }
 
-    void runStep(const BatchStep& step) {
+    bool takeTypes(const StepPage& own) {
+        for (Control* list : {own.fromList, own.toList}) {
+            if (list->choice() < 0) {
+                list->select();
+                return false;
+            }
+        }
+        choice_.fromType = own.fromType;
+        choice_.toType = own.toType;
+        return true;
+    }
+
+    void runStep(const BatchStep& step, StepPage& own, const char* onward) {
         const auto waiting = [&](bool approved) {
             return sql.integer(countWaiting(direction_, step, choice_, approved));
         };
         const int before = waiting(true);
         const int unapproved = step.reportsUnapproved ? waiting(false) : 0;
 
-        stepRun_ = true;
+        own.done = true;
         const bool called = progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
         attempt(ctx, [&] {
             const int after = waiting(true);
@@ -152,15 +159,15 @@ private:
         });
         SETCOUNTWINDOW(0);
         progress_.say(called ? step.finishText : "");
+        own.action->text(onward);
     }
 
     const BatchDirection& direction_;
     const CountedWindow counted_;
     BatchChoice choice_{.fromEntity = GLO.Entity1, .toEntity = GLO.Entity2, .login = GLO.CurrentLogin};
-    std::array<StepPage, 5> steps_;
+    std::deque<StepPage> stepPages_; ///< Their controls refer to them, so they must not move.
     std::vector<Control*> pages_;
     size_t page_ = 0;
-    bool stepRun_ = false; ///< Whether the step on show has run.
 
     Control& fromDate_ = entry("DATE1", choice_.fromDate, "d6-");
     Control& toDate_ = entry("DATE2", choice_.toDate, "d6-");

@@ -88,6 +88,7 @@ TEST_F(Workbench, OneAndThenAllOfEachKindAreApproved) {
             EXPECT_TRUE(approved(number)) << number;
         EXPECT_THAT(listed(), IsEmpty());
         EXPECT_EQ(user.text(tab->field), "");
+        EXPECT_FALSE(user.shown("TAB10") || user.shown("TAB:PO2"));
         EXPECT_TRUE(tab->lines == nullptr || user.control(tab->lines).list->rows.empty());
         EXPECT_FALSE(user.usable("APPROVE" + tab->suffix) || user.usable("APPROVEALL" + tab->suffix));
     }

@@ -61,7 +61,13 @@ void Workstation::awaitWindow(const std::string& caption) {
 }
 
 void Workstation::switchTo(const std::string& caption) {
-    xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowactivate"});
+    // The search gives up when any window closes under it, as a box that was just answered may.
+    const auto activated = [&] {
+        return !xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowactivate", "getwindowname"})
+                    .empty();
+    };
+    if (!eventually(activated))
+        throw std::runtime_error("There is no window " + caption);
     awaitWindow(caption);
 }
 

@@ -152,6 +152,20 @@ TEST_F(Inspection, AReceiptIsOfferedAgainWhenItsInspectionIsVoided) {
     EXPECT_EQ(progressOf("PO-SACKS"), "590/25");
 }
 
+TEST_F(Inspection, ALineThatItsClerkHasSinceFinishedCanStillBeLeft) {
+    ScriptedUser& clerk = startLine();
+    ScriptedUser& other = signIn("MANAGER");
+    other.open(TINSPECTIONRECEIVE);
+    other.highlight("LIST", "No", clerk.context().INT4.TrNo);
+    other.press("CHANGE");
+    other.press("CHANGE");
+
+    name(clerk, "PO-LOTS", pouches);
+    rejectOfLot(clerk, "PO-LOTS", "25");
+    other.press("CANCEL");
+    EXPECT_EQ(other.openWindows(), 2);
+}
+
 TEST_F(Inspection, LotsComeFromTheReceiptLineAndMustBeTheOrders) {
     const Value sys = reopenPouches();
     db.run("insert into INTransLot (SiteID, Sys, LineNo, LotID, QT) values ('MAIN', ?, 1, 'L-0001', 50)", sys);

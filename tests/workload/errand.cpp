@@ -391,7 +391,7 @@ private:
             markOnTab("A&pprove");
         } else {
             hands_.press("APPROVE");
-            if (!stillListed())
+            if (!stillListed() || user_.cell("LIST", "V") == "1")
                 throw Hands::Stopped{"overtaken"};
         }
         acknowledge("approved " + login(), "1");

@@ -62,8 +62,8 @@ where c.Was !~ '^:'
       when 'approved' then o.Verb = 'unapprove' and c.Sys = o.Sys
       when 'date_closed' then o.Verb = 'reopen' and c.Sys = o.Sys
       when 'void_' then false
-      -- Approving machine usage tops its backflush up.
-      else o.Verb in ('enter', 'change', 'cancel') or o.Verb = 'approve' and c.Sys <> o.Sys
+      -- Any mark that leaves machine usage approved tops its backflush up.
+      else o.Verb in ('enter', 'change', 'cancel') or o.Verb in ('approve', 'unapprove') and c.Sys <> o.Sys
   end
 union all
 -- The issue line form stores as it is edited, so Cancel has to write the line again.
@@ -77,8 +77,7 @@ group by c.Operation, c.Sys, c.Fact
 having bool_or(Step > 1 and Left_ is distinct from Was)
     or (array_agg(Was order by Step))[1] is distinct from (array_agg(Became order by Step desc))[1]
        and not exists (select from Workload.Change d
-                       where (d.Sys, d.Fact) = (c.Sys, c.Fact) and d.ChangeNo > max(c.ChangeNo)
-                         and d.Operation between min(o.Oldest) and c.Operation + 100)
+                       where (d.Sys, d.Fact) = (c.Sys, c.Fact) and d.ChangeNo > max(c.ChangeNo))
 union all
 -- Not even after its document has been deleted or renumbered. Those typed by hand begin with "R".
 select 'a number is given once', Became

@@ -4,11 +4,13 @@
 #include "platform/values/text.h"
 
 #include <libpq-fe.h>
+#include <thread>
 
 namespace korva {
 namespace {
 
 constexpr int kDeadlockAttempts = 4;
+constexpr std::chrono::milliseconds kDeadlockPause{100};
 constexpr std::string_view kDeadlock = "40P01";
 
 std::string errorField(const pg_result* result, int field) {
@@ -25,6 +27,8 @@ auto retryingDeadlocks(const Work& work) {
             if (error.state() != kDeadlock || attempt == kDeadlockAttempts)
                 throw;
         }
+        // Coming back at once could snatch the row from the winner before it wakes, and deadlock the two again.
+        std::this_thread::sleep_for(attempt * kDeadlockPause);
     }
 }
 

@@ -53,10 +53,16 @@ void turnPage(ScriptedUser& user, int distance) {
 /// Somebody who looks through a browse of one plant, each round for another document.
 class Reader {
 public:
-    Reader(const std::string& plant, const Browse& browse)
-        : browse_(browse), user_(conninfoOf(plant), kLogin),
-          sought_(Connection(conninfoOf(plant), kLogin)
-                      .run("select TrNo from (?) n order by md5(TrNo) limit ?", Sql(browse.numbers), kRounds)) {}
+    Reader(const std::string& plant, const Browse& browse) : browse_(browse), user_(conninfoOf(plant), kLogin) {
+        Connection db(conninfoOf(plant), kLogin);
+        const Sql numbers = browse.numbers;
+        const Rows sample = db.run("select TrNo from (?) n order by md5(TrNo) limit ?", numbers, kRounds);
+        for (int row = 0; row < sample.size(); ++row)
+            sought_.push_back(sample.at(row).text());
+        prefix_ = db.run("select left(percentile_disc(0.5) within group (order by TrNo), 4) from (?) n", numbers)
+                      .first()
+                      .text();
+    }
 
     void round() {
         watch.time("open", [&] { user_.open(browse_.open); });
@@ -66,9 +72,11 @@ public:
         watch.time("sort_by_date", [&] { user_.clickHeading("LIST", "Date"); });
         watch.time("sort_by_number", [&] { user_.clickHeading("LIST", "No"); });
 
-        const std::string number = sought_.at(rounds_++).text();
+        const std::string& number = sought_.at(rounds_++);
         watch.time("locate_number", [&] { user_.type("LOCATOR", number); });
         require(user_.cell("LIST", "No") == number, "the locator finds " + number);
+        watch.time("locate_prefix", [&] { user_.type("LOCATOR", prefix_); });
+        require(user_.cell("LIST", "No").starts_with(prefix_), "the locator finds " + prefix_);
         user_.press("EXIT");
     }
 
@@ -94,7 +102,9 @@ public:
 private:
     const Browse& browse_;
     ScriptedUser user_;
-    Rows sought_;
+    std::vector<std::string> sought_;
+    /// A type and a year in the middle of the list.
+    std::string prefix_;
     int rounds_ = 0;
 };
 

@@ -26,7 +26,8 @@ return format(case
                       'lotid', 'requestno', 'prefix', 'norolljadi')
         then $$case when length(m.%1$s) < 12 then m.%1$s
                     else left(m.%1$s, 2) || c.Month
-                         || lpad((substr(m.%1$s, 7, 6)::integer + c.NumberStep)::text, 6, '0') || substr(m.%1$s, 13) end$$
+                         || lpad((substr(m.%1$s, 7, 6)::integer + c.NumberStep)::text, 6, '0')
+                         || substr(m.%1$s, 13) end$$
     when p_Column in ('periodid', 'mcid') then 'c.%s'
     when p_Type = 'date'::regtype then 'm.%s + c.DayStep'
     else 'm.%s'

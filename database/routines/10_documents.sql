@@ -5,30 +5,31 @@
 -- way round. So the program asks for the header first, and LockParent settles it for whoever does not.
 
 -- An inspection sheet has only its number for a key, which stands here as its SiteID with Sys 0.
--- Offered says whether the workbench shows the document at all.
+-- Offered says whether the workbench shows the document at all. Approved and Void_ are not widened, or the indexes on
+-- what still waits would not serve them.
 create view DBA.AnyDocument as
 select 'IN'::text Kind, SiteID::text, Sys, TrNo::text, TrDate, TrManualRef::text, EntityID::text, PeriodID, ApprovalPK,
-       Approved::integer, Posted::integer, Void_::integer, TransCode::integer, MfRet::integer, Mf = 1 Offered
+       Approved::smallint, Posted::integer, Void_::smallint, TransCode::integer, MfRet::integer, Mf = 1 Offered
 from DBA.INTransHdr
 union all
 select 'MFR', SiteID::text, Sys, TrNo::text, TrDate, TrManualRef::text, EntityID::text, PeriodID, ApprovalPK,
-       Approved::integer, Posted::integer, Void_::integer, 0, 0, Posted = 0
+       Approved::smallint, Posted::integer, Void_::smallint, 0, 0, Posted = 0
 from DBA.MF_PRTransHdr
 union all
 select 'MFO', SiteID::text, Sys, TrNo::text, TrDate, TrManualRef::text, EntityID::text, PeriodID, ApprovalPK,
-       Approved::integer, Posted::integer, Void_::integer, 0, 0, Status not in (1, 2)
+       Approved::smallint, Posted::integer, Void_::smallint, 0, 0, Status not in (1, 2)
 from DBA.MF_OrderHdr
 union all
 select 'MFH', SiteID::text, Sys, TrNo::text, TrDate, TrManualRef::text, EntityID::text, PeriodID, ApprovalPK,
-       Approved::integer, Posted::integer, Void_::integer, 0, 0, true
+       Approved::smallint, Posted::integer, Void_::smallint, 0, 0, true
 from DBA.MF_HATransHdr
 union all
 select 'MFM', SiteID::text, Sys, TrNo::text, TrDate, TrManualRef::text, EntityID::text, PeriodID, ApprovalPK,
-       Approved::integer, Posted::integer, Void_::integer, 0, 0, true
+       Approved::smallint, Posted::integer, Void_::smallint, 0, 0, true
 from DBA.MF_MCHTransHdr
 union all
 select 'INI', LaNo::text, 0, LaNo::text, Date_, OrderNo::text, null, PeriodID, ApprovalPK,
-       Approved::integer, 0, Void_::integer, 0, 0, true
+       Approved::smallint, 0, Void_::smallint, 0, 0, true
 from DBA.INItemInspectSheet;
 
 create view DBA.AnyApproval as

@@ -1,8 +1,9 @@
 -- Indexes that keep the lists quick however many documents there are.
 
--- A browse pages by its sort column followed by the key, and locates by a prefix in any letter
--- case. It has an index for each column that "Sort By" offers, and for the order's number; any
--- other heading sorts by reading every row.
+-- A browse pages by its sort column followed by the key, and under a locator by that column's
+-- capitals; in the C locale the same index finds the prefix. It has an index for each of its own
+-- columns that "Sort By" offers, and for the order's number. Any other heading sorts by reading
+-- every row.
 --
 -- The three inventory browses share a table. Where a column would keep their rows apart, each has
 -- an index on its own rows only, so as not to wade through the others'.
@@ -19,13 +20,13 @@ begin
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}', '{}'),
             ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef}', '{}'),
             ('INTransHdr', 'true',
-             '{EntityID, Void_, Printed}', '{TrNo, TrManualRef, TrManualRef2, OrderNo}'),
+             '{EntityID, Void_, Printed}', '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID}'),
             ('MF_HATransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, OrderNo, EntityID, Void_, Printed}',
-             '{TrNo, TrManualRef, OrderNo}'),
+             '{TrNo, TrManualRef, OrderNo, EntityID}'),
             ('MF_MCHTransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrType, McID, EntityID, Void_, Printed}',
-             '{TrNo, TrManualRef}'),
+             '{TrNo, TrManualRef, TrType, McID, EntityID}'),
             ('MF_OrderHdr', 'true', '{}', '{TrNo}'),
             ('MF_LabelHdr', 'true', '{}', '{NoRollJadi, OrderNo, RequestNo}'))
             l (Header, Shown, Sorted, Located)
@@ -35,7 +36,7 @@ begin
                            v_List.Header, v_Column, v_List.Shown);
         end loop;
         foreach v_Column in array v_List.Located loop
-            execute format('create index on DBA.%s (upper(%s) text_pattern_ops)',
+            execute format('create index on DBA.%s (upper(%s), SiteID, Sys)',
                            v_List.Header, v_Column);
         end loop;
     end loop;

@@ -47,9 +47,11 @@ int Pager::select(Sql expression) {
     return static_cast<int>(slots_.size()) - 1;
 }
 
-void Pager::sortBy(std::optional<int> slot, bool descending) {
+void Pager::sortBy(std::optional<int> slot, bool descending, bool anyCase) {
     sortSlot_ = slot;
     descending_ = descending;
+    // Distinct rows can only be sorted by what they hold.
+    anyCase_ = anyCase && !query_.distinctRows;
 }
 
 std::vector<Pager::Row> Pager::read(Direction direction, const Row* from, int count) {
@@ -65,8 +67,9 @@ std::vector<Pager::Row> Pager::read(Direction direction, const Row* from, int co
     const bool nullable = sortSlot_ && mayBeNull(*sortSlot_);
     const bool amongNulls = nullable && from->at(*sortSlot_).null();
     const Sql isNull = nullable ? Sql("? is null", expressionOf(*sortSlot_)) : Sql();
-    fetch(amongNulls ? Sql::allOf({isNull, beyond(*from, identity(), ascending)})
-                     : beyond(*from, ordering(), ascending),
+    const std::vector<Term> terms = ordering();
+    fetch(amongNulls ? Sql::allOf({isNull, beyond(*from, std::span(terms).subspan(1), ascending)})
+                     : beyond(*from, terms, ascending),
           ascending, count, rows);
     if (nullable && amongNulls != ascending && static_cast<int>(rows.size()) < count)
         fetch(amongNulls ? Sql("not ?", isNull) : isNull, ascending, count - static_cast<int>(rows.size()), rows);
@@ -134,40 +137,46 @@ int Pager::selectForIdentity(FileManager& owner, const ColumnInfo& column) {
     return select(Sql("coalesce(?, ?)", owner.SqlName(column), Sql(leastValue(column.type))));
 }
 
-std::vector<int> Pager::ordering() {
-    std::vector<int> slots = identity();
-    if (sortSlot_) {
-        std::erase(slots, *sortSlot_);
-        slots.insert(slots.begin(), *sortSlot_);
-    }
-    return slots;
+std::vector<Pager::Term> Pager::ordering() {
+    std::vector<Term> terms;
+    if (sortSlot_)
+        terms.push_back({*sortSlot_, anyCase_});
+    for (const int slot : identity())
+        if (slot != sortSlot_ || anyCase_)
+            terms.push_back({slot});
+    return terms;
 }
 
 bool Pager::mayBeNull(int slot) const {
     return slots_[slot].table != &table() || slots_[slot].column->nullable;
 }
 
-Sql Pager::beyond(const Row& row, const std::vector<int>& slots, bool ascending) const {
-    const auto compare = [&](size_t count, const char* sign) {
-        std::vector<Sql> terms;
+Sql Pager::beyond(const Row& row, std::span<const Term> terms, bool ascending) const {
+    const auto compare = [&](std::span<const Term> some, const char* sign) {
+        std::vector<Sql> expressions;
         std::vector<Sql> values;
-        for (size_t i = 0; i < count; ++i) {
-            terms.push_back(expressionOf(slots[i]));
-            values.emplace_back("?", row.at(slots[i]));
+        for (const auto& [slot, anyCase] : some) {
+            expressions.emplace_back(anyCase ? "upper(?)" : "?", expressionOf(slot));
+            values.emplace_back(anyCase ? "upper(?)" : "?", row.at(slot));
         }
-        return Sql("(?) ? (?)", Sql::joined(terms, ", "), Sql(sign), Sql::joined(values, ", "));
+        return Sql("(?) ? (?)", Sql::joined(expressions, ", "), Sql(sign), Sql::joined(values, ", "));
     };
-    // An index serves a comparison within one table only, so the first table's share is stated once more by itself.
-    const size_t own =
-        std::ranges::find_if(slots, [&](int slot) { return slots_[slot].table != &table(); }) - slots.begin();
-    return Sql::allOf({own > 0 && own < slots.size() ? compare(own, ascending ? ">=" : "<=") : Sql(),
-                       compare(slots.size(), ascending ? ">" : "<")});
+    const char* further = ascending ? ">" : "<";
+    const auto joined = std::ranges::find_if(terms, [&](Term term) { return slots_[term.slot].table != &table(); });
+    if (joined == terms.begin() || joined == terms.end())
+        return compare(terms, further);
+
+    // An index serves a comparison within one table only, so the first table's share is stated by itself.
+    const std::span own(terms.begin(), joined);
+    return Sql("? and (? or ?)", compare(own, ascending ? ">=" : "<="), compare(own, "<>"),
+               compare({joined, terms.end()}, further));
 }
 
 void Pager::fetch(const Sql& condition, bool ascending, int count, std::vector<Row>& rows) {
     std::vector<Sql> order;
-    for (const int slot : ordering())
-        order.emplace_back(std::to_string(slot + 1) + (ascending ? "" : " desc"));
+    for (const auto& [slot, anyCase] : ordering())
+        order.emplace_back(ascending ? "?" : "? desc",
+                           anyCase ? Sql("upper(?)", expressionOf(slot)) : Sql(std::to_string(slot + 1)));
     std::vector<Sql> columns;
     for (const Slot& slot : slots_)
         columns.push_back(slot.expression);

@@ -3,6 +3,7 @@
 #include "query.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace korva {
@@ -32,7 +33,8 @@ public:
     FileManager& table() const { return *query_.table; }
 
     /// Rows that are equal in this slot, or all rows when there is none, come in key order.
-    void sortBy(std::optional<int> slot, bool descending);
+    /// `anyCase` sorts a text by its capitals, so that the index which finds a prefix also gives the order.
+    void sortBy(std::optional<int> slot, bool descending, bool anyCase = false);
     /// A condition on top of the query's own.
     void narrow(Sql condition) { narrowing_ = std::move(condition); }
 
@@ -54,11 +56,17 @@ private:
         FileManager* table = nullptr;
     };
 
+    /// One of the values that rows are put in order by.
+    struct Term {
+        int slot;
+        bool anyCase = false;
+    };
+
     const std::vector<int>& identity();
     int selectForIdentity(FileManager& table, const ColumnInfo& column);
-    std::vector<int> ordering();
+    std::vector<Term> ordering();
     bool mayBeNull(int slot) const;
-    Sql beyond(const Row& row, const std::vector<int>& slots, bool ascending) const;
+    Sql beyond(const Row& row, std::span<const Term> terms, bool ascending) const;
     void fetch(const Sql& condition, bool ascending, int count, std::vector<Row>& rows);
 
     Connection& db_;
@@ -67,6 +75,7 @@ private:
     std::vector<int> identity_;
     std::optional<int> sortSlot_;
     bool descending_ = false;
+    bool anyCase_ = false;
     Sql narrowing_;
 };
 

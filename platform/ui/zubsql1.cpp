@@ -334,8 +334,9 @@ void ZUBSQL1::sortBy(int column) {
 void ZUBSQL1::narrow() {
     if (view_.sortColumn < 0 && locator_ != nullptr)
         view_.sortColumn = 0;
+    const bool searchesText = !LocatorSearch().text.empty() && locatorPicture().type() == Type::Text;
     pager_->sortBy(view_.sortColumn < 0 ? std::nullopt : std::optional(columns_[view_.sortColumn].slot),
-                   view_.descending);
+                   view_.descending, searchesText);
     pager_->narrow(Sql::allOf({whereClause_ ? whereClause_() : Sql(), locatorCondition()}));
 }
 

@@ -115,6 +115,16 @@ TEST_F(Lists, AJoinToManyRowsListsEachUnlessTheyLookAlike) {
     expectOrder("Day", Sql("select distinct McID, TrDate from ? order by TrDate, McID", joined));
 }
 
+TEST_F(Lists, UnderTheLocatorLetterCaseDoesNotPartEqualRows) {
+    db.run("update MF_Machine set Description = lower(Description) where CapDay < 5");
+    user.open([] { runLookup(machines); });
+    user.clickHeading("LIST", "Name");
+    user.type("LOCATOR", "press");
+    const Texts expected = column("select McID from MF_Machine where McID like 'Z%' order by upper(Description), McID");
+    EXPECT_EQ(pageThrough(1), expected);
+    EXPECT_EQ(pageThrough(-1), expected);
+}
+
 TEST_F(Lists, TheLocatorNarrowsOnTheSortColumn) {
     db.run(R"(insert into MF_Machine (McID, Description, CapDay)
               values ('ZA', 'a_b', 77.5), ('ZB', 'AXB', 0), ('ZC', 'a\b', 0), ('ZD', 'a''b', 0))");

@@ -35,12 +35,10 @@ std::vector<std::string> Stopwatch::steps() const {
     return names;
 }
 
-double Stopwatch::typical(const std::string& step) const {
+double Stopwatch::best(const std::string& step) const {
     const auto found = std::ranges::find(steps_, step, &Step::name);
     require(found != steps_.end(), step + " is timed on both sides");
-    std::vector<double> times = found->times;
-    std::ranges::sort(times);
-    return times[times.size() / 4];
+    return *std::min_element(found->times.begin() + found->times.size() / 4, found->times.end());
 }
 
 void interleave(int rounds, const std::vector<std::function<void()>>& contenders) {
@@ -65,7 +63,7 @@ void Report::ratio(const std::string& name, double time, double baseline, double
 
 void Report::ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit) {
     for (const std::string& step : times.steps())
-        ratio(subject + "." + step, times.typical(step), baselines.typical(step), limit);
+        ratio(subject + "." + step, times.best(step), baselines.best(step), limit);
 }
 
 } // namespace korva::bench

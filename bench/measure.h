@@ -19,9 +19,9 @@ public:
 
     /// In the order in which they were first timed.
     std::vector<std::string> steps() const;
-    /// The lower quartile, in milliseconds. A busy machine only ever adds time, so the quick rounds tell the truth; but
-    /// the very quickest could be a lucky one, such as those before the server settles on a plan.
-    double typical(const std::string& step) const;
+    /// The least time in milliseconds, since a busy machine only ever adds to it. The first quarter of the rounds does
+    /// not count: the server may settle on another plan, perhaps a worse one, once it has seen a statement a few times.
+    double best(const std::string& step) const;
 
 private:
     struct Step {

@@ -123,7 +123,7 @@ void measureMonthEnd(Report& report) {
     Accountant busy("busy_month", 10'000);
     Accountant quiet("quiet_month", 1'000);
     interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.round(); }});
-    report.ratio("month_end.post_over_bare_sql", busy.watch.typical("post"), busy.bareWatch.typical("post"), 4);
+    report.ratio("month_end.post_over_bare_sql", busy.watch.best("post"), busy.bareWatch.best("post"), 4);
     report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
 }
 

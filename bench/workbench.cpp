@@ -5,7 +5,7 @@
 namespace korva::bench {
 namespace {
 
-constexpr int kRounds = 21;
+constexpr int kRounds = 40;
 
 struct Tab {
     std::string name;

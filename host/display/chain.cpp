@@ -138,7 +138,7 @@ bool Chain::eventFilter(QObject* watched, QEvent* event) {
         if (!takesKeysOf(qobject_cast<QWindow*>(watched)))
             return false;
         if (const auto* key = static_cast<QKeyEvent*>(event); key->type() == QEvent::KeyPress)
-            hold({key->key(), key->modifiers(), key->text()});
+            hold({key->key(), key->modifiers(), key->text(), key->timestamp()});
         event->accept();
         return true;
     case QEvent::InputMethod: {

@@ -7,7 +7,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -42,7 +41,7 @@ public:
             return {};
         int choice = view.choice;
         if (key.printable())
-            choice = startingWith(key.text, view);
+            choice = startingWith(key, view);
         else if (key.code == Qt::Key_Home || key.code == Qt::Key_End)
             choice = key.code == Qt::Key_Home ? firstOpen(view, 0, 1) : firstOpen(view, count - 1, -1);
         else if (key.arrow() != 0)
@@ -60,11 +59,12 @@ private:
         return view.choice;
     }
 
-    int startingWith(const QString& letter, const ControlView& view) {
-        constexpr int kPauseMs = 1000;
-        if (!sinceLetter_.isValid() || sinceLetter_.hasExpired(kPauseMs))
+    int startingWith(const Key& key, const ControlView& view) {
+        // Only the typist's own pause begins a new word, not the time that the window took over the last letter.
+        constexpr quint64 kPauseMs = 1000;
+        if (key.pressedAt > std::exchange(lastLetterAt_, key.pressedAt) + kPauseMs)
             forget();
-        sinceLetter_.start();
+        const QString& letter = key.text;
         letters_ += letter;
         // A word is looked for from the present choice on; a letter, also when repeated, steps past it.
         const int count = static_cast<int>(view.choices.size());
@@ -80,7 +80,7 @@ private:
     }
 
     QString letters_;
-    QElapsedTimer sinceLetter_;
+    quint64 lastLetterAt_ = 0;
 };
 
 template <class Widget>

@@ -10,6 +10,8 @@ struct Key {
     int code = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers;
     QString text;
+    /// When it was pressed, in milliseconds from any fixed moment. Its turn may come much later.
+    quint64 pressedAt = 0;
     /// It is being taken a second time, and must not be put back again.
     bool replayed = false;
 

@@ -11,7 +11,7 @@ HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
                      lineButtons.remove);
     date.enabledWhen([this] { return inserting() || rights.has(kind.dateRight); }).onAccepted([this] { acceptDate(); });
     number.onAccepted([this] { numberTyped_ = true; });
-    type.prompt("Transaction Type:").enable(inserting());
+    type.prompt("Transaction &Type:").enable(inserting());
     immediate.shownWhen(rights.granted("Immediate")).enable(inserting());
 
     lines.SetWhereClause([this] { return document.keyIn(document.lines); })

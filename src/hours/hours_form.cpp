@@ -58,8 +58,8 @@ public:
             .SaveBrowseFormat("SQL6");
 
         layout(tabs(page("&ID",
-                         row(form(dateAndTime(), type, number, order_.prompt("Production Order No:"),
-                                  labor.prompt("Labor ID:"), shift.prompt("Shift:"), project_.prompt("Project ID:")),
+                         row(form(dateAndTime(), type, number, order_.prompt("Production &Order No:"),
+                                  labor.prompt("&Labor ID:"), shift.prompt("&Shift:"), project_.prompt("Project ID:")),
                              form(manualRef, otherRef))),
                     headerNotePage(), footerNotePage(), approvalPage)
                    .named("CURRENTTAB"),

@@ -42,13 +42,13 @@ public:
 
         date.enabledWhen([this] { return !withLines || (inserting() && !rights.has("Trdate")); });
         type.onAccepted([this] { takeType(); });
-        order_.prompt("Production Order No:").shownWhen(std::not_fn(receiptBased));
+        order_.prompt("Production &Order No:").shownWhen(std::not_fn(receiptBased));
         order_.entry.onAccepted([this] { takeOrder(); });
         receipt_.prompt("Receipt FG:").shownWhen(receiptBased);
         receipt_.entry.onAccepted([this] { takeReceipt(); });
         project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).prompt("Project ID:");
         project_.shownWhen([this] { return QZT.UseProject == 1; });
-        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("Shift:");
+        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("&Shift:");
         manualRef.prompt("Manual Ref.:").enabledWhen([this] { return INT4.InvoiceNo.empty(); });
         asReceipt_.shownWhen(rights.unrestricted("Restrict IM as RFG"))
             .enabledWhen([this] { return inserting() && INT4.RO_ == 0 && !withLines; })

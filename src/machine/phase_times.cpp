@@ -53,10 +53,10 @@ PhaseTimes::PhaseTimes(Window& window)
     }
 
     auto& [setup, production, wait] = phases_;
-    setup.minutesEntry.prompt("Setup Time :");
+    setup.minutesEntry.prompt("Set&up Time :");
     setup.finishDateEntry.prompt("Finish Setup:");
     setup.row.shownWhen([this] { return !activity_ && !setupHidden_; });
-    wait.minutesEntry.prompt("Wait Time :");
+    wait.minutesEntry.prompt("&Wait Time :");
     wait.finishDateEntry.prompt("Finish Wait:");
     wait.row.shownWhen([this] { return !activity_ && !waitHidden_; });
 
@@ -88,7 +88,7 @@ void PhaseTimes::startNewLine() {
 
 void PhaseTimes::showFor(int lineType) {
     activity_ = lineType == LineType::Activity;
-    phases_[Production].minutesEntry.prompt(activity_ ? "Activity Time:" : "Production Time:");
+    phases_[Production].minutesEntry.prompt(activity_ ? "Acti&vity Time:" : "&Production Time:");
     phases_[Production].finishDateEntry.prompt(activity_ ? "Finish Activity:" : "Finish Production:");
 }
 

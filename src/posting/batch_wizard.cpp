@@ -28,7 +28,7 @@ public:
 
         pages_.push_back(&page(direction.firstTab,
                                form(range(fromDate_, toDate_), range(fromEntity_, toEntity_),
-                                    batch_.DefaultFill().width(kListWidth).prompt("New Batch ID:")),
+                                    batch_.DefaultFill().width(kListWidth).prompt("New &Batch ID:")),
                                stretch(), row(stretch(), next)));
         for (const BatchStep& step : direction.steps)
             pages_.push_back(&pageOf(step).hide());

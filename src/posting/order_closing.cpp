@@ -54,7 +54,7 @@ class OrderMoveDialog : public WindowManager {
 public:
     OrderMoveDialog(Context& ctx, const OrderMove& move)
         : WindowManager(ctx, move.procedure, move.caption), move_(move), rights_(*this, move.procedure, move.rights) {
-        Control& date = entry("LOC:DATE", closeDate_, "d6-").prompt("Date Close:").required().show(move.closes);
+        Control& date = entry("LOC:DATE", closeDate_, "d6-").prompt("&Date Close:").required().show(move.closes);
         date.onAccepted([this, &date] { takeDate(date); });
         Control& ignore = check("LOC:IGNORE", ignore_, " Ignore check Issue Material and Receipt FG");
         ignore.shownWhen([this] { return mayIgnore(); });
@@ -67,8 +67,8 @@ public:
             fromOrderList_.DefaultFill();
         ok_.onAccepted([this] { moveOrders(); });
 
-        layout(form(date, range("Production Request No:", fromRequestList_, toRequestList_),
-                    range("Production Order No:", fromOrderList_, toOrderList_)),
+        layout(form(date, range("Production &Request No:", fromRequestList_, toRequestList_),
+                    range("Production Order &No:", fromOrderList_, toOrderList_)),
                ignore, progress_, row(stretch(), ok_, cancelButton("CANCEL", "&Cancel")));
     }
 

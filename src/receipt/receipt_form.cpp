@@ -48,11 +48,11 @@ public:
         openCrew(!inserting());
 
         type.onAccepted([this] { applyType(); });
-        order_.mustExist().prompt("Production Order No:");
+        order_.mustExist().prompt("Production &Order No:");
         order_.entry.onAccepted([this] { takeOrder(); });
         project_.mustExist().prompt("Project ID:").shownWhen([this] { return QZT.UseProject == 1; });
-        labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("Labor ID:");
-        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("Shift:");
+        labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("&Labor ID:");
+        shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("&Shift:");
 
         lines
             .SetView(from(INT2).where("INT2.TransCode = ?", TransCode::Receipt),

@@ -134,10 +134,34 @@ pg_private_dir() {
     echo "${KORVA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/korva}/postgres"
 }
 
-# Starts the user's own database, with the demo plant when it is new.
-pg_start_private() {
+# Whoever works on the user's own database holds a shared lock on descriptor 9, so that it stays up for all of them.
+pg_open_private_lock() {
+    mkdir -p "$(dirname "$(pg_private_dir)")"
+    exec 9>"$(pg_private_dir).lock"
+}
+
+pg_remove_private() {
+    pg_open_private_lock
+    if ! flock --exclusive --nonblock 9; then
+        echo "The database is in use. Quit the other KORVA or psql before starting over." >&2
+        return 1
+    fi
+    pg_remove "$(pg_private_dir)"
+}
+
+# Starts the user's own database unless it runs, with the demo plant when it is new.
+pg_join_private() {
     local dir
     dir=$(pg_private_dir)
-    pg_start "$dir" || return
+    pg_open_private_lock
+    flock --shared 9
+    pg_start "$dir" 9>&- || return
     pg_installed "$(pg_conninfo "$dir")" || pg_install --demo "$(pg_conninfo "$dir")"
+}
+
+# The last one to leave stops the server.
+pg_leave_private() {
+    if flock --exclusive --nonblock 9; then
+        pg_stop "$(pg_private_dir)"
+    fi
 }

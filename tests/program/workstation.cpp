@@ -3,6 +3,7 @@
 #include "platform/values/text.h"
 
 #include <fmt/core.h>
+#include <thread>
 #include <utility>
 
 namespace korva::test {
@@ -61,14 +62,15 @@ void Workstation::awaitWindow(const std::string& caption) {
 }
 
 void Workstation::switchTo(const std::string& caption) {
-    // The search gives up when any window closes under it, as a box that was just answered may.
-    const auto activated = [&] {
-        return !xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowactivate", "getwindowname"})
-                    .empty();
+    // The search gives up when any window closes under it. And a busy program may still be asking for the keyboard for
+    // a window that has just opened, and so take it back.
+    const auto stays = [&] {
+        xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowactivate"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return xdotool({"getwindowfocus", "getwindowname"}) == caption + "\n";
     };
-    if (!eventually(activated))
-        throw std::runtime_error("There is no window " + caption);
-    awaitWindow(caption);
+    if (!eventually(stays))
+        throw std::runtime_error("Cannot switch to " + caption);
 }
 
 int Workstation::awaitExit() {

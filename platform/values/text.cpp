@@ -40,10 +40,6 @@ bool allDigits(std::string_view text) {
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-size_t characterCount(std::string_view text) {
-    return std::count_if(text.begin(), text.end(), startsCharacter);
-}
-
 std::string firstCharacters(std::string_view text, size_t count) {
     size_t end = 0;
     for (; end < text.size(); ++end)

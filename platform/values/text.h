@@ -13,7 +13,6 @@ std::string upper(std::string_view text);
 std::string lower(std::string_view text);
 bool allDigits(std::string_view text);
 
-size_t characterCount(std::string_view text);
 std::string firstCharacters(std::string_view text, size_t count);
 
 /// The pieces between any of the separators, empty ones included.

@@ -20,7 +20,6 @@ inline constexpr int Inspection = 3;
 
 /// TransCode of a manufacturing transaction type, and of the orders and documents of that type.
 namespace MfTransCode {
-inline constexpr int PurchaseRequest = 0;
 inline constexpr int ProductionOrder = 1;
 inline constexpr int ServiceOrder = 2;
 inline constexpr int Hours = 4;

@@ -39,7 +39,6 @@ protected:
     bool refusedAsApproved(const Message& refusal);
     /// Something has been stored that Cancel could not take back: only OK now closes a saved line.
     void forbidCancel() { pastCancelling_ = !inserting(); }
-    bool pastCancelling() const { return pastCancelling_; }
 
     /// The tab "Volume". `changed` runs when a dimension has been entered.
     Control& volumeTab(const Control::Handler& changed);

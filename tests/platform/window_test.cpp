@@ -3,6 +3,8 @@
 #include "platform/rights/rights.h"
 #include "platform/ui/update_form.h"
 
+#include <utility>
+
 namespace korva::test {
 namespace {
 
@@ -112,6 +114,16 @@ TEST_F(Forms, AcceleratorsReachFieldsChecksAndPages) {
     EXPECT_EQ(user.focus(), "MFM:DESCRIPTION");
     user.key(Action::TurnPage, 1);
     EXPECT_EQ(user.focus(), "MFM:CAPDAY");
+}
+
+TEST_F(Forms, TheTranslatorReplacesPromptsButNeverWhatWasEntered) {
+    TranslatorClass translator;
+    translator.AddTranslation("&Day:", "&Tag:");
+    TranslatorClass* const inForce = std::exchange(servicesInForce().translator, &translator);
+    user.type("MFM:DESCRIPTION", "&Day:");
+    servicesInForce().translator = inForce;
+    EXPECT_EQ(user.control("MFM:CAPDAY").prompt, "&Tag:");
+    EXPECT_EQ(user.text("MFM:DESCRIPTION"), "&Day:");
 }
 
 TEST_F(Forms, HistoryRecallsTheRecordLastSaved) {

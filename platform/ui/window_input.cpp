@@ -161,8 +161,8 @@ void Window::accelerate(int letter) {
 
     std::vector<Control*> candidates = inLayoutOrder();
     std::erase_if(candidates, [&](const Control* control) { return !answers(*control); });
-    std::ranges::stable_partition(candidates,
-                                  [](const Control* control) { return control->look_.kind == Kind::Button; });
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [](const Control* control) { return control->look_.kind == Kind::Button; });
     if (candidates.empty())
         return;
     Control& control = *candidates.front();
@@ -248,7 +248,7 @@ Control* Window::nextStop(int step) const {
     if (step < 0)
         std::ranges::reverse(order);
     if (const auto here = std::ranges::find(order, focus_); here != order.end())
-        std::ranges::rotate(order, here + 1);
+        std::rotate(order.begin(), here + 1, order.end());
     const auto stop = std::ranges::find_if(order, [](const Control* control) { return isStop(*control); });
     return stop == order.end() ? nullptr : *stop;
 }

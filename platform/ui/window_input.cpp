@@ -144,7 +144,8 @@ void Window::choose(Control& control, int number) {
     }
 }
 
-/// Where several controls share a letter, a button comes before a tab or a prompt.
+/// Where several controls share a letter, a button comes before a tab or a prompt. One on a page gives way unless the
+/// focus is on that page too: Alt+D among a document's lines must not delete a remark.
 void Window::accelerate(int letter) {
     // What was just typed may be what enables the button. Cancel alone must work whatever was typed.
     const auto answers = [&](const Control& control) {
@@ -161,11 +162,15 @@ void Window::accelerate(int letter) {
 
     std::vector<Control*> candidates = inLayoutOrder();
     std::erase_if(candidates, [&](const Control* control) { return !answers(*control); });
-    std::stable_partition(candidates.begin(), candidates.end(),
-                          [](const Control* control) { return control->look_.kind == Kind::Button; });
     if (candidates.empty())
         return;
-    Control& control = *candidates.front();
+    Control& control = *std::ranges::min(candidates, {}, [this](const Control* candidate) {
+        int pagesAway = 0;
+        for (const Control* around = candidate->parent_; around != nullptr; around = around->parent_)
+            if (around->look_.kind == Kind::Page && (focus_ == nullptr || !around->contains(*focus_)))
+                ++pagesAway;
+        return std::pair(candidate->look_.kind != Kind::Button, pagesAway);
+    });
     if (control.look_.kind == Kind::Button || control.look_.kind == Kind::Check) {
         press(control);
     } else if (control.look_.kind == Kind::Page) {

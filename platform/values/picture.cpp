@@ -10,12 +10,19 @@ namespace korva {
 namespace {
 
 constexpr int kIntegerDigits = 9;
+constexpr size_t kCharactersQuoted = 30;
 
 std::string withThousands(std::string number) {
     const size_t firstDigit = number.starts_with('-') ? 1 : 0;
     for (size_t end = number.find('.'); end > firstDigit + 3; end -= 3)
         number.insert(end - 3, ",");
     return number;
+}
+
+/// Whatever was pasted into a field, the message about it must fit on the screen.
+std::string inQuotes(std::string_view typed) {
+    const std::string start = firstCharacters(typed, kCharactersQuoted);
+    return fmt::format("\"{}{}\"", start, start.size() < typed.size() ? "..." : "");
 }
 
 /// Drops thousands separators, but only where they group in threes: "1,5" must not become fifteen.
@@ -163,12 +170,13 @@ Picture::Reading Picture::read(std::string_view typed) const {
         return {};
     if (type_ == Type::Date) {
         const Date date = readDate(text, long_);
-        return {date,
-                date.empty() ? fmt::format("\"{}\" is not a date.|Type it like {}.", text, format(Date::today())) : ""};
+        return {date, date.empty()
+                          ? fmt::format("{} is not a date.|Type it like {}.", inQuotes(text), format(Date::today()))
+                          : ""};
     }
     const Time time = readTime(text);
-    return {time,
-            time.empty() ? fmt::format("\"{}\" is not a time.|Type it like {}.", text, format(Time(14, 30))) : ""};
+    return {time, time.empty() ? fmt::format("{} is not a time.|Type it like {}.", inQuotes(text), format(Time(14, 30)))
+                               : ""};
 }
 
 Picture::Reading Picture::readNumber(std::string_view typed) const {
@@ -176,12 +184,12 @@ Picture::Reading Picture::readNumber(std::string_view typed) const {
     try {
         const std::optional<Decimal> number = Decimal::parse(withoutThousands(typed));
         if (!number)
-            return {{}, fmt::format("\"{}\" is not a number.", typed)};
+            return {{}, fmt::format("{} is not a number.", inQuotes(typed))};
         if (*number < 0 && !signed_)
             return {{}, "The number cannot be negative."};
         const Decimal kept = number->rounded(places_);
         if (places_ == 0 && kept != *number)
-            return {{}, fmt::format("\"{}\" is not a whole number.", typed)};
+            return {{}, fmt::format("{} is not a whole number.", inQuotes(typed))};
         const std::string digits = (kept < 0 ? -kept : kept).fixed(Decimal::kPlaces);
         return static_cast<int>(digits.find('.')) > size_ ? tooLarge : Reading{kept};
     } catch (const ArithmeticError&) {

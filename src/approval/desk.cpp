@@ -112,7 +112,9 @@ Control& Desk::moment(std::string prompt, Date& date, Time& time) {
 }
 
 Control& Desk::quantity(std::string prompt, Decimal& amount, std::string& unit) {
-    return window_.row(field(std::move(prompt), amount, "n-25.4").width(14), window_.output(unit).width(5));
+    // Several quantities may be in the same unit.
+    Control& figure = field(std::move(prompt), amount, "n-25.4").width(14);
+    return window_.row(figure, window_.output(figure.name() + ":UNIT", unit).width(5));
 }
 
 Control& Desk::described(std::string prompt, Binding code, std::string name, Binding description) {

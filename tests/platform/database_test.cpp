@@ -91,6 +91,17 @@ TEST_F(Database, AFailedStatementSpoilsOnlyItself) {
     EXPECT_EQ(described("T2"), "After");
 }
 
+TEST_F(Database, ABrokenConstraintIsPutIntoPlainWords) {
+    const char* cases[][2] = {
+        {"insert into MF_Machine (McID) values ('T1')", "Such a record exists already."},
+        {"update MF_LabelHdr set OrderNo = 'NONE'", "There is no such production order."},
+        {"update MF_LabelHdr set QtyResult = -1", "A quantity cannot be negative."},
+        {"update MF_LabelHdr set QtyResult = 1e15", "A quantity or amount would become too large."},
+    };
+    for (const auto& refused : cases)
+        EXPECT_THAT([&] { db.run(refused[0]); }, testing::ThrowsMessage<SqlError>(testing::StrEq(refused[1])));
+}
+
 TEST_F(Database, ALockWaitEndsWithAMessage) {
     const Transaction holding(other);
     other.run("update MF_Machine set CapDay = 1 where McID = 'T1'");

@@ -62,12 +62,19 @@ TEST(Picture, ReadsWhatClerksType) {
 
 TEST(Picture, SaysWhyATextMeansNothing) {
     const char* cases[][3] = {
-        {"n10.2", "1,5", "not a number"},    {"n10.2", "1e3", "not a number"},
-        {"n10.2", "-", "not a number"},      {"n10.2", "-1", "negative"},
-        {"n3", "1.5", "whole number"},       {"n3", "1000", "too large"},
-        {"n6.2", "999.999", "too large"},    {"n-25.4", "99999999999999999999999999999999999999999", "too large"},
-        {"d6-", "29-02-2023", "not a date"}, {"d6-", "1-1-202", "not a date"},
-        {"d6-", "1-1-2020-1", "not a date"}, {"t1", "24:00", "not a time"},
+        {"n10.2", "1,5", "not a number"},
+        {"n10.2", "1e3", "not a number"},
+        {"n10.2", "-", "not a number"},
+        {"n10.2", "-1", "negative"},
+        {"n3", "1.5", "whole number"},
+        {"n3", "1000", "too large"},
+        {"n6.2", "999.999", "too large"},
+        {"n-25.4", "99999999999999999999999999999999999999999", "too large"},
+        {"d6-", "29-02-2023", "not a date"},
+        {"d6-", "1-1-202", "not a date"},
+        {"d6-", "1-1-2020-1", "not a date"},
+        {"t1", "24:00", "not a time"},
+        {"t1", "a whole paragraph, pasted here by mistake", "pasted here...\" is not"},
     };
     for (const auto& [notation, typed, why] : cases)
         EXPECT_THAT(Picture(notation).read(typed).problem, testing::HasSubstr(why)) << typed;

@@ -1,0 +1,133 @@
+#include "openers.h"
+#include "sight.h"
+
+#include <filesystem>
+#include <fmt/core.h>
+#include <fstream>
+#include <regex>
+#include <set>
+
+namespace korva::test {
+namespace {
+
+using Action = Input::Action;
+using Waiting = ScriptedUser::Waiting;
+using testing::IsEmpty;
+
+/// A procedure that may open a window returns nothing, takes no Context, and begins with a capital.
+std::set<std::string> exportedProcedures() {
+    const std::regex declaration(R"(^void ([A-Z]\w*)\((?!Context))");
+    std::set<std::string> procedures;
+    for (const char* folder : {"src/include/korva", "platform/taspo", "platform/vardolinek", "platform/grendo"}) {
+        for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(KORVA_SOURCES) / folder)) {
+            std::ifstream header(file.path());
+            std::smatch match;
+            for (std::string line; file.path().extension() == ".h" && std::getline(header, line);)
+                if (std::regex_search(line, match, declaration))
+                    procedures.insert(match[1]);
+        }
+    }
+    return procedures;
+}
+
+TEST(Openers, CoverEveryExportedProcedure) {
+    std::set<std::string> listed;
+    for (const Opener& opener : openers())
+        listed.insert(opener.procedure);
+    EXPECT_THAT(listed, testing::ContainerEq(exportedProcedures()));
+}
+
+/// The controls at which a key stops until the focus is back where it was.
+std::vector<int> roundOf(ScriptedUser& user, Action key) {
+    std::vector<int> stops{user.window().focus};
+    while (stops.size() <= user.window().controls.size()) {
+        user.key(key);
+        if (user.window().focus == stops.front())
+            return stops;
+        stops.push_back(user.window().focus);
+    }
+    ADD_FAILURE() << "Tab does not come round to " << user.window().controls[stops.front()].name;
+    return stops;
+}
+
+void checkPageInFront(ScriptedUser& user) {
+    EXPECT_THAT(flawsOf(user.window()), IsEmpty());
+
+    // A form that is only looked at may open on a read-only field, to which Tab does not return.
+    user.key(Action::Tab);
+    const std::vector<int> forwards = roundOf(user, Action::Tab);
+    EXPECT_THAT(roundOf(user, Action::BackTab), testing::UnorderedElementsAreArray(forwards));
+    for (const int index : inSight(user.window())) {
+        const ControlView& control = user.window().controls[index];
+        const bool hasKeyOfItsOwn = control.icon == Icon::Lookup || control.icon == Icon::Clear;
+        if (takesFocus(control) && !control.readOnly && !hasKeyOfItsOwn) {
+            EXPECT_THAT(forwards, testing::Contains(index)) << "Tab passes over " << control.name;
+        }
+    }
+}
+
+/// Turns to every page of the tabs in sight, and of the tabs on those pages.
+void checkAllPages(ScriptedUser& user, std::set<int>& turned) {
+    checkPageInFront(user);
+    for (const int index : inSight(user.window())) {
+        const ControlView tabs = user.window().controls[index];
+        if (tabs.kind != Kind::Tabs || !turned.insert(index).second)
+            continue;
+        for (int page = 0; page < static_cast<int>(tabs.children.size()); ++page) {
+            const ControlView view = user.window().controls[tabs.children[page]];
+            if (!view.shown || !view.enabled)
+                continue;
+            SCOPED_TRACE("on the page " + view.text);
+            user.send({Action::Choose, index, page});
+            checkAllPages(user, turned);
+        }
+    }
+}
+
+void checkWindow(ScriptedUser& user) {
+    if (user.waiting() == Waiting::Preview) {
+        EXPECT_THAT(user.closePreview(false).sections, testing::Not(IsEmpty()));
+        return;
+    }
+    ASSERT_EQ(user.openWindows(), 1);
+    std::set<int> turned;
+    checkAllPages(user, turned);
+    user.key(Action::Escape);
+}
+
+TEST_F(AllWindows, OpenAndCanBeWorkedAndLeftByKeyboard) {
+    const std::string countRows = "select (select count(*) from AnyDocument), (select count(*) from INTransDtl), "
+                                  "(select count(*) from MF_MCHTransDtl), (select count(*) from MF_HATransDtl), "
+                                  "(select count(*) from MF_LabelHdr), (select count(*) from QZAdditionalRemarks)";
+    const auto rows = [&] { return sql.text("select r::text from (?) r", Sql(countRows)); };
+    const std::string before = rows();
+
+    for (const Opener& opener : openers()) {
+        for (const Request request : opener.requests) {
+            SCOPED_TRACE(fmt::format("{} with request {}", opener.procedure, static_cast<int>(request)));
+            ScriptedUser user(plant.conninfo(), "ADMIN");
+            EXPECT_NO_THROW({
+                EXPECT_TRUE(opener.open(user, request));
+                checkWindow(user);
+            });
+            EXPECT_EQ(user.waiting(), Waiting::Nothing) << "Esc has not closed it";
+        }
+    }
+    EXPECT_EQ(rows(), before) << "A form that was left with Esc has left its new row behind";
+}
+
+TEST_F(AllWindows, GiveASharedLetterToTheListThatHasTheFocus) {
+    ScriptedUser& user = signIn("ADMIN");
+    std::ranges::find(openers(), "FMATERIALISSUE", &Opener::procedure)->open(user, Request::Change);
+    user.highlight("LIST:3", "Remarks", "Urgent");
+    user.key(Action::Accelerator, 'C');
+    EXPECT_EQ(user.window().name, "FMFAdditionalRemark");
+    user.key(Action::Escape);
+
+    user.highlight("LIST", "Item ID", "GLUE");
+    user.key(Action::Accelerator, 'C');
+    EXPECT_EQ(user.window().name, "FMaterialIssueDtl");
+}
+
+} // namespace
+} // namespace korva::test

@@ -19,10 +19,10 @@ constexpr size_t kLongestMessage = 600;
 constexpr int kPatience = 70;
 
 /// In the order of Input::Action.
-constexpr const char* kActionNames[] = {"Tab",     "BackTab",      "Enter",        "Escape",      "Insert",    "Delete",
-                                        "Move",    "First",        "Last",         "Accelerator", "TurnPage",  "Lookup",
-                                        "History", "RightsEditor", "Focus",        "Press",       "Choose",    "Open",
-                                        "Sort",    "Scroll",       "ResizeColumn", "MoveColumn",  "Activated", "Close"};
+constexpr const char* kActionNames[] = {
+    "Tab",  "BackTab",     "Enter",    "Complete",     "Escape",     "Insert",       "Delete", "Move",  "First",
+    "Last", "Accelerator", "TurnPage", "Lookup",       "History",    "RightsEditor", "Focus",  "Press", "Choose",
+    "Open", "Sort",        "Scroll",   "ResizeColumn", "MoveColumn", "Activated",    "Close"};
 static_assert(std::size(kActionNames) == static_cast<size_t>(Action::Close) + 1);
 
 std::string abridged(const std::string& text) {

@@ -148,7 +148,6 @@ TEST_F(Monkeys, BreakNothing) {
                              seed, steps, tally(log.opened), tally(log.reached), tally(log.completed),
                              tally(log.refusals));
     EXPECT_EQ(openWindowCount(), 0);
-              << "\n";
     if (steps >= kDefaultSteps) {
         EXPECT_GE(log.reached.size(), kWindowsToReach);
         EXPECT_GE(log.completed.size(), kFormsToComplete);

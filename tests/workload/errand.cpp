@@ -83,8 +83,9 @@ public:
     }
 
     bool unapprove() {
+        // The offset keeps the planner from asking about every document that machine usage has ever made.
         if (!findDocument(Sql("Posted = 0 and ? and not exists (select from MadeDocument m where m.SiteID = d.SiteID "
-                              "and m.Sys = d.Sys and GetDetailApproved(MadeSiteID, MadeSys, m.Kind) = 1)",
+                              "and m.Sys = d.Sys and GetDetailApproved(MadeSiteID, MadeSys, m.Kind) = 1 offset 0)",
                               ownRow(1))))
             return false;
         markOnTab("Una&pprove");

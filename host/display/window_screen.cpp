@@ -99,6 +99,12 @@ void WindowScreen::showEvent(QShowEvent*) {
     needed_ = scroller_->widget()->minimumSizeHint();
 }
 
+/// A field that loses the focus asks for the view, so it must lose it while there still is one.
+WindowScreen::~WindowScreen() {
+    if (QWidget* field = focusWidget())
+        field->clearFocus();
+}
+
 void WindowScreen::display(WindowView view) {
     const bool focusPlaced = view.focus != view_.focus || view.focusCount != view_.focusCount;
     view_ = std::move(view);

@@ -11,6 +11,7 @@ namespace korva::host {
 class WindowScreen : public Screen {
 public:
     WindowScreen(Chain& chain, WindowView view);
+    ~WindowScreen() override;
 
     void display(WindowView view);
 

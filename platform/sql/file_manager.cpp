@@ -13,6 +13,15 @@ bool FileManager::Reread() {
     return Stored() && fetch(SqlKey());
 }
 
+void FileManager::RereadStored() {
+    if (!Stored())
+        rowIsGone();
+    const Rows current = select(SqlKey(), true);
+    if (current.empty())
+        rowIsGone();
+    Load(current, 0);
+}
+
 void FileManager::Clear() {
     for (const ColumnInfo& column : table_.columns)
         Field(column).set({});
@@ -28,6 +37,8 @@ void FileManager::Insert() {
         names.emplace_back(column.name);
         values.emplace_back("?", toStore(column));
     }
+    if (names.empty())
+        throw std::logic_error(fmt::format("A new row of {} was to be stored with no field set", table_.name));
     followRollback();
     Load(run(Sql("insert into DBA.? as ? (?) values (?) returning ?", Sql(table_.name), Sql(prefix_),
                  Sql::joined(names, ", "), Sql::joined(values, ", "), SqlColumns())),
@@ -53,10 +64,7 @@ void FileManager::Update() {
             rowIsGone();
         Load(written, 0);
     }
-    const Rows current = select(SqlKey(), true);
-    if (current.empty())
-        rowIsGone();
-    Load(current, 0);
+    RereadStored();
 }
 
 void FileManager::Delete() {

@@ -58,10 +58,14 @@ public:
     }
     /// Reads the buffer's row again, dropping what was changed in the buffer.
     bool Reread();
+    /// The same, for a row that must still be there: when another user has deleted it, fails as a write would, and
+    /// leaves the buffer as it was.
+    void RereadStored();
 
     /// Blanks the buffer for a new row.
     void Clear();
-    /// Stores the buffer as a new row and reads it back. Blank fields take the database's defaults.
+    /// Stores the buffer as a new row and reads it back. Blank fields take the database's defaults, but a buffer with
+    /// no field set at all has not been filled, and is a fault of the program.
     void Insert();
     /// Writes only the fields changed since the row was read, and reads it back. So it never undoes what the database
     /// or another user set meanwhile; it fails if the row is gone.

@@ -24,6 +24,7 @@ bool UpdateForm::Init() {
     }
     if (inserting()) {
         table_.Clear();
+        cleared_ = true;
         PrimeFields();
         if (StoresWhenPrimed())
             table_.Insert();
@@ -34,7 +35,9 @@ bool UpdateForm::Init() {
 void UpdateForm::Kill() {
     if (response() == Response::Completed)
         return;
-    if (inserting() && table_.Stored())
+    // Until the buffer has been cleared it holds the row that the form was opened from, and that is not the form's to
+    // delete.
+    if (inserting() && cleared_ && table_.Stored())
         table_.Delete();
     else
         table_.Revert();

@@ -60,6 +60,7 @@ private:
     void recallField();
 
     FileManager& table_;
+    bool cleared_ = false;
 };
 
 } // namespace korva

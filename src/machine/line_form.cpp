@@ -84,7 +84,8 @@ public:
 
 private:
     bool Init() override {
-        MCH.Reread();
+        // Another user may have deleted the document since its form stored it, and a line would then belong to nothing.
+        MCH.RereadStored();
         if (!UpdateForm::Init())
             return false;
         if (inserting())
@@ -154,7 +155,7 @@ private:
     // OK.
 
     bool TakeOk() override {
-        MCH.Reread();
+        MCH.RereadStored();
         // Before the checks, so that minutes for which the calendar has no room are not counted.
         times_.recompute();
 

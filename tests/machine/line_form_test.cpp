@@ -306,6 +306,29 @@ TEST_F(UsageLine, ALineThatMadeNothingLosesItsReceiptUnlessTheDatabaseRefuses) {
     EXPECT_EQ(onHand("BAG"), 0);
 }
 
+TEST_F(UsageLine, ADocumentDeletedByAnotherUserTakesNoLine) {
+    startPrinting();
+    const int sys = user.context().MCH.Sys;
+    // It goes while Insert is under way: after the form has stored the header, before the line form reads it.
+    Connection& own = user.context().db;
+    bool deleted = false;
+    own.observe([&](const Sql& statement) {
+        if (!deleted && statement.numbered().find("from MF_SHIFT where") != std::string::npos) {
+            deleted = true;
+            db.run("delete from MF_MCHTransHdr where SiteID = 'MAIN' and Sys = ?", sys);
+        }
+    });
+    user.press("INSERT");
+    own.observe({});
+    ASSERT_TRUE(deleted);
+    // The line form says so, and then the document's own form.
+    user.expect("deleted by another user");
+    user.expect("deleted by another user");
+    EXPECT_EQ(user.window().name, "FMachineUsed");
+    EXPECT_FALSE(sql.exists("select from MF_MCHTransDtl where Sys = ?", sys));
+    discard();
+}
+
 TEST_F(UsageLine, PrintingALabelBooksNoUncheckedQuantity) {
     startPrinting();
     startLine("PO-BAGS", 10);

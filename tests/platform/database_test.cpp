@@ -44,6 +44,12 @@ TEST_F(Database, UpdateDoesNotReviveADeletedRow) {
     EXPECT_FALSE(MFM.Find("T1"));
 }
 
+TEST_F(Database, ABufferThatWasNeverFilledIsAFaultAndNotAStatement) {
+    MFM.Clear();
+    EXPECT_THAT([&] { MFM.Insert(); }, ThrowsMessage<std::logic_error>(HasSubstr("MF_Machine")));
+    EXPECT_EQ(sql.integer("select count(*) from MF_Machine where McID like 'T%'"), 2);
+}
+
 TEST_F(Database, AWriteThatWasRolledBackIsWrittenAgain) {
     ASSERT_TRUE(MFM.TryFetch("T1"));
     MFM.Description = "Typed";

@@ -25,7 +25,7 @@ ApprovalTab::ApprovalTab(Window& window, const Document& document, TabApproval r
         .SetWhereClause([this] { return document_.keyIn(document_.approvals); })
         .OnNewSelection([this] { takeRow(); });
     button_.textFrom([this] { return rowApproved_ ? "Una&pprove" : "A&pprove"; })
-        .enabledWhen([this] { return offered_ && !window_.viewOnly(); })
+        .enabledWhen([this] { return offered_ && (rules_.markInView || !window_.viewOnly()); })
         .onAccepted([this] { press(); });
 
     text("&Approval");

@@ -18,7 +18,8 @@ TabApproval approvalOnTab(Context& ctx) {
             .trail = {"IN", "Debit Adjustment"},
             .possible = [&ctx] {
                 return currentPeriod(ctx).open() && orderStatus(ctx, ctx.INT4.OrderNo) < OrderStatus::Closed;
-            }};
+            },
+            .markInView = false};
 }
 
 HeaderKind receipt(Context& ctx) {

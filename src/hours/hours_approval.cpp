@@ -23,7 +23,7 @@ ApprovalPath immediateHoursApproval() {
 
 ApprovalPath hoursUnapproval(Context& ctx) {
     return {.checks = {orderExists,
-                       orderNotClosed(ctx.HAH.OrderNo, "Production Order has been closed||Reopen it first !"),
+                       orderNotClosed(ctx.HAH.OrderNo, kHoursOrderClosed.text),
                        unapproversTurn()}};
 }
 

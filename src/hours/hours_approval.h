@@ -8,6 +8,10 @@ namespace korva {
 /// Creating, changing and voiding are filed under this name; a supervisor's unapproval under "Hours Accounting".
 inline const AuditTrail kHoursTrail{"MF", "Hour Accounting"};
 
+/// Why hours cannot be booked on, nor taken off, an order that has been closed.
+inline const Message kHoursOrderClosed{"Production Order has been closed||Reopen it first !", "Failed!",
+                                       MessageIcon::Stop};
+
 ApprovalPath hoursApproval();
 /// On OK of a new document, whose order has only just been checked.
 ApprovalPath immediateHoursApproval();

@@ -43,7 +43,10 @@ public:
         auto& shift = make<CodeField>(entry(HAH.Shift), "LOOKUP:SHIFT", MFT.TimeID, SELECTTIME)
                           .mustExist()
                           .describedBy("LOC:TIMEDESC", MFT.Description);
-        lockWithDocument(order_, project_, labor, shift);
+        lockWithDocument(labor, shift);
+        // Approving or unapproving on the tab leaves them as the document opened.
+        order_.enabledWhen([this] { return !openedReadOnly_; });
+        project_.enabledWhen([this] { return !openedReadOnly_; });
 
         lines
             .SetView(from(HAD), {{"Period ID", HAD.PeriodID, 0},
@@ -80,6 +83,7 @@ private:
         if (inserting())
             presetType();
         takeType();
+        openedReadOnly_ = readOnly;
         return true;
     }
 
@@ -111,6 +115,11 @@ private:
         const auto order = MFOH2.FindWhere("TrNo = ?", HAH.OrderNo);
         if (!order || order->Approved != 1 || order->Status == OrderStatus::Closed)
             return order_.entry.refuse();
+        // Its books are closed as well, so the database would refuse every line.
+        if (order->Status == OrderStatus::Posted) {
+            tell(kHoursOrderClosed);
+            return order_.entry.refuse();
+        }
 
         Glo.OrderNo = HAH.OrderNo;
         HAH.ProjectID = order->ProjectID;
@@ -140,6 +149,7 @@ private:
     CodeField& order_ =
         make<CodeField>(entry(HAH.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo, [] { SELECTPRODUCTIONORDER(0, ""); });
     CodeField& project_ = make<CodeField>(entry(HAH.ProjectID), "LOOKUP:PROJECT", QZP2.ProjectID, SELECTMFPROJECT);
+    bool openedReadOnly_ = false;
 };
 
 } // namespace

@@ -44,8 +44,11 @@ TEST_F(Hours, AChangeIsStampedAndLoggedAndKeepsTheNumber) {
 TEST_F(Hours, TheOrderMustBeApprovedAndNotClosedAndStaysOnceThereAreLines) {
     ScriptedUser& user = browseAs("CLERK");
     user.press("INSERT");
-    for (const char* order : {"PO-WAIT1", "PO-CLOSED"}) {
+    for (const char* order : {"PO-WAIT1", "PO-CLOSED", "PO-POSTED"}) {
         user.type("HAH:ORDERNO", order);
+        if (order == std::string("PO-POSTED")) {
+            EXPECT_EQ(user.expect("Production Order has been closed||Reopen it first !").caption, "Failed!");
+        }
         EXPECT_EQ(user.text("HAH:ORDERNO"), "") << order;
         EXPECT_FALSE(user.usable("INSERT") || user.usable("OK")) << order;
     }
@@ -112,12 +115,16 @@ TEST_F(Hours, ApproversTakeTurnsOnTheTabAndASupervisorsUnapprovalIsLogged) {
     pressOnRowOf("MANAGER", "MANAGER").expect("Another user must approve first.");
     ScriptedUser& foreman = pressOnRowOf("FOREMAN", "FOREMAN");
     EXPECT_FALSE(foreman.usable("HAH:LABOR") || foreman.usable("INSERT"));
+    // The order and the project stay as the document opened.
+    EXPECT_TRUE(foreman.usable("HAH:ORDERNO") && foreman.usable("HAH:PROJECTID"));
     pressOnRowOf("MANAGER", "MANAGER");
     EXPECT_EQ(stored("Approved", number), "1");
 
     pressOnRowOf("ADMIN", "FOREMAN").expect("Another user must unapprove first.");
     pressOnRowOf("ADMIN", "MANAGER");
-    EXPECT_TRUE(pressOnRowOf("FOREMAN", "FOREMAN").usable("HAH:LABOR"));
+    ScriptedUser& again = pressOnRowOf("FOREMAN", "FOREMAN");
+    EXPECT_TRUE(again.usable("HAH:LABOR"));
+    EXPECT_FALSE(again.usable("HAH:ORDERNO") || again.usable("HAH:PROJECTID"));
     EXPECT_THAT(auditOf(number), ElementsAre("Hour Accounting: Supervisor (CLERK) create",
                                              "Hours Accounting: Supervisor (ADMIN) unapproves"));
 }

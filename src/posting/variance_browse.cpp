@@ -45,6 +45,7 @@ public:
 
 private:
     /// What the table says about the highlighted row. It is gone when the allocation has been run again meanwhile.
+    /// Until the user takes a row, both buttons are offered.
     enum class State { NoRow, Gone, Unposted, Posted };
 
     bool Init() override {
@@ -52,7 +53,12 @@ private:
         return true;
     }
 
+    /// The row that the list highlights as it opens has not been taken yet.
+    void Open() override { opened_ = true; }
+
     void readState() {
+        if (!opened_)
+            return;
         if (!list_.HasRows())
             state_ = State::NoRow;
         else if (const auto row = MF_OVAP.Find(MF_OVAP.PeriodID, MF_OVAP.CrAcc, MF_OVAP.DbAcc, MF_OVAP.Type_))
@@ -81,6 +87,7 @@ private:
     const RightsMask rights_{*this, "Variance Allocation", "Access|Post/Unpost"};
     std::string journalType_;
     State state_ = State::NoRow;
+    bool opened_ = false;
     ZUBSQL1& list_ = make<ZUBSQL1>("LIST");
 };
 

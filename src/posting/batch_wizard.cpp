@@ -151,14 +151,15 @@ private:
         const int unapproved = step.reportsUnapproved ? waiting(false) : 0;
 
         own.done = true;
-        const bool called = progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
+        // A refused call has been shown; the counts below tell what it left, and the step is over all the same.
+        progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
         attempt(ctx, [&] {
             const int after = waiting(true);
             tell({fmt::format(fmt::runtime(direction_.summary), before - after, unapproved + after),
                   direction_.summaryCaption, MessageIcon::Information});
         });
         SETCOUNTWINDOW(0);
-        progress_.say(called ? step.finishText : "");
+        progress_.say(step.finishText);
         own.action->text(onward);
     }
 

@@ -93,7 +93,7 @@ TEST_F(BatchWizard, ARefusedCallIsReportedAsAllFailed) {
     user.press("POSTISSUE");
     user.expect("permission denied");
     user.expect("0 Journal(s) posted successfully.|1 Journal(s) failed to be posted.");
-    EXPECT_EQ(user.text("STRMSG"), "");
+    EXPECT_EQ(user.text("STRMSG"), "Process posting Inspection Receive FG / Product & Issue Material finish");
 }
 
 TEST_F(BatchWizard, TheDatesStayInThePeriod) {

@@ -18,12 +18,12 @@ public:
             if (!cutOffDate_.empty())
                 date_.accept();
         });
-        Control& order = make<CodeField>(entry("LOC:ORDERNO", orderNo_, "s15").required(), "LOOKUP:ORDERNO", MFOH2.TrNo,
+        Control& order = make<CodeField>(orderEntry_.required(), "LOOKUP:ORDERNO", MFOH2.TrNo,
                                          [] { SELECTPRODUCTIONORDER(0, ""); })
                              .mustExist()
                              .shownWhen([this] { return oneOrder_ != 0; });
 
-        layout(form(row(date_, entry("LOC:TIME", cutOffTime_, "t1").required())),
+        layout(form(row(date_, time_.required())),
                row(check("LOC:SPECIFIC", oneOrder_, "Specific Production Order"), order), progress_,
                row(stretch(), okButton("OK", "&OK").onAccepted([this] { recalculate(); }),
                    cancelButton("CANCEL", "&Cancel")));
@@ -45,8 +45,20 @@ private:
         date_.refuse();
     }
 
+    /// OK asks only for what is blank. An order that has gone since it was typed is the database's to refuse: OK
+    /// opens no lookup.
+    bool filledIn() {
+        for (Control* field : {&date_, &time_, &orderEntry_}) {
+            if (field->usable() && field->binding().blank()) {
+                field->select();
+                return false;
+            }
+        }
+        return true;
+    }
+
     void recalculate() {
-        if (!acceptAll())
+        if (!filledIn())
             return;
         runAndClose(*this, progress_, "Please wait, process is running ...", [this] {
             sql.call("MF_RecalcOrderAct", cutOffDate_.iso() + " " + Picture("t1").format(cutOffTime_), oneOrder_,
@@ -61,6 +73,8 @@ private:
     std::string orderNo_;
 
     Control& date_ = entry("LOC:DATE", cutOffDate_, "d6-");
+    Control& time_ = entry("LOC:TIME", cutOffTime_, "t1");
+    Control& orderEntry_ = entry("LOC:ORDERNO", orderNo_, "s15");
     ProgressLine& progress_ = make<ProgressLine>();
 };
 

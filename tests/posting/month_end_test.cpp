@@ -107,6 +107,8 @@ TEST_F(MonthEnd, TheAllocationButtonsFollowWhatIsStored) {
     db.run("select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'MONTHEND')");
     db.run("update GLTRHDR set Posted = 1 where Source = 'VAR'");
     user.open(TOrderVarAllocationPrePost);
+    // Until a row is taken, both stand as the window opened them.
+    EXPECT_TRUE(user.usable("POST") && user.usable("UNPOST"));
     user.press("UNPOST");
     user.expect("has been posted in the general ledger");
     EXPECT_TRUE(user.usable("UNPOST"));
@@ -169,6 +171,13 @@ TEST_F(MonthEnd, TheCutOffStaysInThePeriodAndAnUnknownOrderIsLookedUp) {
     user.type("LOC:ORDERNO", "NONE");
     user.pick("No", "PO-DONE");
     EXPECT_EQ(user.text("LOC:ORDERNO"), "PO-DONE");
+
+    // OK opens no lookup: an order that has gone meanwhile is refused by the run.
+    user.type("LOC:ORDERNO", "PO-FIRM");
+    db.run("update MF_OrderHdr set TrNo = 'PO-GONE' where TrNo = 'PO-FIRM'");
+    user.press("OK");
+    EXPECT_EQ(user.expect("The document does not exist").caption, "File Error");
+    EXPECT_EQ(user.openWindows(), 0);
 }
 
 } // namespace

@@ -32,13 +32,24 @@ void Bench::readPeriod() {
 Desk::Desk(Bench& bench, Names names, FileManager& header, FileManager& approvals)
     : Control(bench.window, Kind::Column), Buffers(bench.window.ctx), ctx(bench.window.ctx), sql(ctx.sql), GLO(ctx.GLO),
       bench_(bench), names_(names), header_(header), approvals_(approvals), list_(window_.make<ZUBSQL1>(names.list)) {
-    hide().blankWhen(std::not_fn(anyDocument));
+    hide().blankWhen([this] { return !anyDocument() && !unlisted_; });
 }
 
 void Desk::enter() {
     show();
     list_.select();
     list_.ResetToTop();
+    countUnlisted();
+}
+
+void Desk::countUnlisted() {
+    unlisted_ = false;
+    attempt(ctx, [this] { unlisted_ = waitingUnlisted(); });
+}
+
+bool Desk::anyWaiting(const Sql& condition) const {
+    return sql.exists("select from ? join ? on ? where ? and ?", header_.SqlTable(), approvals_.SqlTable(), ownRow(),
+                      waitingForLogin(), condition);
 }
 
 void Desk::leave() {
@@ -47,18 +58,21 @@ void Desk::leave() {
 }
 
 void Desk::listDocuments(Query documents, const Heading& heading, const std::vector<Binding>& carried) {
-    const Sql ownRow("? and ?.ApproverID = ?",
-                     sameKey(header_, approvals_, [this](const ColumnInfo& column) { return header_.SqlName(column); }),
-                     Sql(approvals_.Prefix()), GLO.CurrentLogin);
     // Approve All is told the sort column by its number, so their order matters.
     std::vector<ListColumn> columns{
         {"Date", heading.date, 45}, {heading.numberTitle, heading.number, 60}, {"Manual Ref.", heading.reference, 60}};
-    list_.SetView(std::move(documents).join(approvals_, ownRow), std::move(columns), carried)
+    list_.SetView(std::move(documents).join(approvals_, ownRow()), std::move(columns), carried)
         .SetWhereClause([this] {
             return shown() ? Sql::allOf({waitingForLogin(), whichDocuments()}) : "false";
         })
         .InitLocator(bench_.locator)
         .OnNewSelection([this] { takeHighlight(); });
+}
+
+Sql Desk::ownRow() const {
+    return Sql("? and ?.ApproverID = ?",
+               sameKey(header_, approvals_, [this](const ColumnInfo& column) { return header_.SqlName(column); }),
+               Sql(approvals_.Prefix()), GLO.CurrentLogin);
 }
 
 Sql Desk::keyArguments() const {
@@ -160,6 +174,7 @@ void Desk::approve() {
         }
     }
     list_.ResetQueue();
+    countUnlisted();
 }
 
 void Desk::mark() {
@@ -189,6 +204,7 @@ void Desk::approveAll() {
     if (bench_.periodOpen)
         attempt(ctx, [&] { sql.call(names_.approveAll, Sql::joined(arguments, ", ")); });
     list_.ResetQueue();
+    countUnlisted();
 }
 
 } // namespace korva

@@ -59,6 +59,8 @@ protected:
 
     /// For what has no place on the panel while no document waits.
     const Condition anyDocument = [this] { return list_.HasRows(); };
+    /// Whether the login has a row of such a document waiting that also meets this condition.
+    bool anyWaiting(const Sql& condition) const;
 
     // Pieces of a panel.
 
@@ -82,6 +84,9 @@ protected:
     virtual void readHighlighted() {}
     /// False keeps Approve disabled for the highlighted document.
     virtual bool approvable() const { return true; }
+    /// Whether documents wait that the list leaves out. They keep the panel from being blanked; they are counted when
+    /// the desk is entered and after each approval.
+    virtual bool waitingUnlisted() const { return false; }
     /// What Approve All takes after the arguments that it has for every kind.
     virtual std::vector<Value> kindMarks() const { return {}; }
 
@@ -101,6 +106,8 @@ private:
     bool keptBySite() const { return header_.Info().key.size() > 1; }
     /// The two columns by which the approval routines know a document.
     Sql keyArguments() const;
+    /// Ties the approval row to its document and to the login.
+    Sql ownRow() const;
     Sql waitingForLogin() const;
     /// The condition that picks the highlighted document's rows in a table that hangs on it.
     Sql keyIn(const FileManager& table) const;
@@ -109,6 +116,7 @@ private:
     void takeHighlight();
     void approve();
     void approveAll();
+    void countUnlisted();
 
     Bench& bench_;
     Names names_;
@@ -116,6 +124,7 @@ private:
     FileManager& approvals_;
     ZUBSQL1& list_;
     ZUBSQL1* lines_ = nullptr;
+    bool unlisted_ = false;
 };
 
 /// The marks that tell the four inventory kinds apart, which share a desk.

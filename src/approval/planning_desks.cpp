@@ -59,6 +59,9 @@ private:
 
     bool approvable() const override { return ready_; }
 
+    /// A request that was posted before it was approved waits all the same, though the list leaves it out.
+    bool waitingUnlisted() const override { return anyWaiting(Sql("PRH.Posted <> 0")); }
+
     bool ready_ = false;
 };
 

@@ -270,6 +270,21 @@ TEST_F(Workbench, ARequestWaitsForItsOrders) {
     EXPECT_THAT(listed(), ElementsAre("REQ-WAIT1", "REQ-WAIT2"));
 }
 
+TEST_F(Workbench, APostedRequestThatWaitsKeepsThePanelThoughTheListLeavesItOut) {
+    db.run("update MF_PRTransHdr set Posted = 1 where TrNo = 'REQ-WAIT1'");
+    turnTo(kRequest);
+    approveAll();
+    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_EQ(user.text("PRH:QT"), "0.0000");
+    EXPECT_FALSE(user.usable("APPROVE:PR") || user.usable("APPROVEALL:PR"));
+
+    db.run("update MF_PRTransHdr set Posted = 0 where TrNo = 'REQ-WAIT1'");
+    turnTo(kRequest);
+    approveAll();
+    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_EQ(user.text("PRH:QT"), "");
+}
+
 TEST_F(Workbench, NothingOfThePreviousDocumentStaysOnThePanel) {
     const std::string plain = issue("IMQ", "FILM", 1);
     const std::string other = issue("IMQ", "FILM", 1);

@@ -11,11 +11,11 @@ struct TabApproval {
     ApprovalPath approve;
     ApprovalPath unapprove;
     AuditTrail trail;
-    /// Whether the document's period and order let anybody act. Asked whenever a row is selected.
-    std::function<bool()> possible;
     /// Whether a mark made on a document opened for view stands. It does not on a form that undoes everything it
     /// wrote when a view closes, so there the button stays off.
     bool markInView = true;
+    /// Whether the document's period and order let anybody act. Asked whenever a row is selected.
+    std::function<bool()> possible;
 
     struct Names {
         const char* tab = "TAB9";

@@ -22,9 +22,7 @@ ApprovalPath immediateHoursApproval() {
 }
 
 ApprovalPath hoursUnapproval(Context& ctx) {
-    return {.checks = {orderExists,
-                       orderNotClosed(ctx.HAH.OrderNo, kHoursOrderClosed.text),
-                       unapproversTurn()}};
+    return {.checks = {orderExists, orderNotClosed(ctx.HAH.OrderNo, kHoursOrderClosed.text), unapproversTurn()}};
 }
 
 bool hoursOrderOpen(Context& ctx) {

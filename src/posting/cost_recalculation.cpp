@@ -18,10 +18,10 @@ public:
             if (!cutOffDate_.empty())
                 date_.accept();
         });
-        Control& order = make<CodeField>(orderEntry_.required(), "LOOKUP:ORDERNO", MFOH2.TrNo,
-                                         [] { SELECTPRODUCTIONORDER(0, ""); })
-                             .mustExist()
-                             .shownWhen([this] { return oneOrder_ != 0; });
+        Control& order =
+            make<CodeField>(orderEntry_.required(), "LOOKUP:ORDERNO", MFOH2.TrNo, [] { SELECTPRODUCTIONORDER(0, ""); })
+                .mustExist()
+                .shownWhen([this] { return oneOrder_ != 0; });
 
         layout(form(row(date_, time_.required())),
                row(check("LOC:SPECIFIC", oneOrder_, "Specific Production Order"), order), progress_,

@@ -16,10 +16,10 @@ TabApproval approvalOnTab(Context& ctx) {
                                                     "Production Order has been closed||Reopen it first !"),
                                      unapproversTurn()}},
             .trail = {"IN", "Debit Adjustment"},
+            .markInView = false,
             .possible = [&ctx] {
                 return currentPeriod(ctx).open() && orderStatus(ctx, ctx.INT4.OrderNo) < OrderStatus::Closed;
-            },
-            .markInView = false};
+            }};
 }
 
 HeaderKind receipt(Context& ctx) {

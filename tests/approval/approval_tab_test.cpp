@@ -50,8 +50,7 @@ TEST_F(ApprovalTab, AnApproverApprovesADocumentOpenedForView) {
         {"machine usage", "MFM", "true",
          [](Context& ctx, const std::string& number) { ctx.MCH.TryFetchWhere("TrNo = ?", number); }, FMACHINEUSED},
         {"hours", "MFH", "true",
-         [](Context& ctx, const std::string& number) { ctx.HAH.TryFetchWhere("TrNo = ?", number); },
-         FHoursAccounting},
+         [](Context& ctx, const std::string& number) { ctx.HAH.TryFetchWhere("TrNo = ?", number); }, FHoursAccounting},
     };
     for (const auto& [form, kind, which, fetch, procedure] : cases) {
         SCOPED_TRACE(form);

@@ -66,53 +66,17 @@ insert into MF_TrTypeUsers select TrType, LoginID from MF_TrType, QZUsers;
 insert into GLBATCHUSERS select BatchID, LoginID from GLBATCH, QZUsers
 where BatchID <> 'HISTORY' and LoginID in ('ADMIN', 'CLERK', 'MANAGER');
 
--- Each window's rights in the order of their bits, and what each login is granted of them. A right that begins with
--- "Restrict" takes something away, so only the viewer holds those.
+-- What each login is granted of every key's rights. A right that begins with "Restrict" takes something away, so only
+-- the viewer holds those. The viewer opens the browses and the workbench and none of the menu's processes.
 insert into SEC (LoginID, AccessKey, Mask)
 select LoginID, AccessKey, coalesce(sum(1 << (Position - 1)::integer) filter (where Granted), 0)
-from (values
-    ('TMaterialIssue', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
-                       'Approve|Print2|Print3|Print4|Print5|Preview'),
-    ('FMaterialIssue', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|Qty Exception App.|COGS|'
-                       'ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|'
-                       'Insert Remarks|Change Remarks|Delete Remarks|Restrict IM as RFG'),
-    ('FMaterialIssueDtl', 'Access|Restrict  Item Plan|Extra Field|Extra Fields Btn|Additional Remarks|Insert Remarks|'
-                          'Change Remarks|Delete Remarks'),
-    ('TProductReceipt', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
-                        'Approve|Print2|Print3|Print4|Print5|LotRefRemarks|Preview'),
-    ('FProductReceipt', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|TrDate|ExtraField1|ExtraField2|'
-                        'ExtraField3|ExtraField4|ExtraField5|ExtraField6'),
-    ('FProductReceiptDtl', 'Access|Extra Field|Extra Fields Btn'),
-    ('TInspectionReceive', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
-                           'Approve|Print2|Print3|Print4|Print5|Preview'),
-    ('FInspectionReceive', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|ExtraField1|ExtraField2|'
-                           'ExtraField3|ExtraField4|ExtraField5|ExtraField6'),
-    ('FInspectionReceiveDtl', 'Access|Extra Field|Extra Fields Btn'),
-    ('TMachineUsed', 'Access|Insert|Change|Delete||Void|Print|Reprint|Approve|Print2|Print3|Print4|Print5|Preview|'
-                     'Restrict ChangeNo'),
-    ('FMachineUsed', 'Access|Insert|Change|Delete||Immediate|Trdate|PrintLabel|Restrict Labor ID'),
-    ('FMachineUsedDtl', 'Access|PrintLabel|Restrict Ord. by Mch|Restrict Back flush|Qty|Rejected Qty|ExtraFields|'
-                        'ExtraFields1|ExtraFields2|ExtraFields3|ExtraFields4|ExtraFields5|ExtraFields6|'
-                        'Additional Remarks|Insert Remarks|Change Remarks|Delete Remarks'),
-    ('FPrintLabel', 'Access|LabelWIP|LabelFG|LabelBox'),
-    ('TPrintLabel', 'Access|PrintLabelWIP|PrintLabelFG|PrintLabelBox'),
-    ('TPrintLabel2', 'Access|Delete|LabelWIP|LabelFG|LabelBox'),
-    ('THoursAccounting', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo||Approve|'
-                         'Print2|Print3|Print4|Print5|Preview'),
-    ('fHoursAccounting', 'Access|Insert|Change|Delete||Immediate|Trdate'),
-    ('FHoursAccountingDtl', 'Access'),
-    ('PClosePO', 'Access|Restrict Ignore'),
-    ('PReopenPO', 'Access'),
-    ('Variance Allocation', 'Access|Post/Unpost'),
-    ('TINApproval', 'Access|Approve|ApproveAll|ApprovePR|ApproveAllPR|ApprovePO|ApproveAllPO|ApproveHA|ApproveAllHA|'
-                    'ApproveMCH|ApproveAllMCH|ApproveINIIS|ApproveAllINIIS')) w (AccessKey, Rights)
-cross join string_to_table(Rights, '|') with ordinality r (Name, Position)
+from AccessRight r
 cross join (select LoginID from QZUsers) u
 cross join lateral (values (case
-    when r.Name = '' then false
     when r.Name like 'Restrict%' then LoginID = 'VIEWER'
     when LoginID in ('ADMIN', 'MANAGER') then true
-    when AccessKey in ('PClosePO', 'PReopenPO', 'Variance Allocation') then false
+    when AccessKey in ('PClosePO', 'PReopenPO', 'Variance Allocation', 'MF_BatchPost', 'MF_BatchUnpost',
+                       'CalcVarianceAllocation', 'RecalculateOrderCostAct') then false
     when LoginID = 'CLERK' then true
     when LoginID = 'FOREMAN' then r.Name <> 'Post/Unpost'
     else r.Name = 'Access' and AccessKey like 'T%'

@@ -49,6 +49,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV403', 'Provisional', 'Document %s has no final number yet.'),
     ('KV404', 'NotSupervisor', 'Only a supervisor can change access rights.'),
     ('KV405', 'ReceiptPosted', 'A receipt made from %s is posted. Unpost it first.'),
+    ('KV406', 'NoRight', 'You may not %s. %s'),
 
     ('KV501', 'NotApproved', 'Document %s is not approved.'),
     ('KV502', 'NotPosted', 'Document %s is not posted.'),

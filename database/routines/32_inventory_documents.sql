@@ -198,7 +198,10 @@ create trigger FollowRate after update of XRPeriod on DBA.INTransHdr for each ro
 -- Voids an inventory document that has no approval, and restores stock and progress.
 create function DBA.IN_Void(p_SiteID text, p_Sys integer, p_Login text) returns void
 language sql security definer set search_path from current
-return DBA.VoidDocument('IN', p_SiteID, p_Sys, p_Login);
+begin atomic
+    select DBA.RequireRight('IN_Void', DBA.VoidKind('IN', p_SiteID, p_Sys));
+    select DBA.VoidDocument('IN', p_SiteID, p_Sys, p_Login);
+end;
 
 -- The manufacturing side of a void, after IN_Void: the document stops waiting for its approvers, and any consent to
 -- exceed the plan lapses.
@@ -207,6 +210,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Document constant AnyDocument := LockDocument('IN', p_SiteID, p_Sys);
 begin
+    perform RequireRight('MF_INVoid', VoidKind('IN', p_SiteID, p_Sys));
     if v_Document.Void_ = 0 then
         perform Refuse('NotVoid', v_Document.TrNo);
     end if;

@@ -86,6 +86,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Document constant AnyDocument := LockDocument('IN', p_SiteID, p_Sys);
 begin
+    perform RequireRight('MF_ChangeLotRef');
     perform Refuse(nullif(FrozenBy(v_Document), 'HasApproval'), v_Document.TrNo);
     update INTransLot set ManualRef = coalesce(p_ManualRef, ''), Remarks = coalesce(p_Remarks, ''), Expired = p_Expired
     where (SiteID, Sys, LineNo, LotID) = (p_SiteID, p_Sys, p_LineNo, p_LotID);

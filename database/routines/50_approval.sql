@@ -173,6 +173,9 @@ begin
     if old.ApproverID <> CurrentLogin() and not IsOwner() and not (new.Approved = 0 and IsSupervisor()) then
         perform Refuse('NotOwnRow', old.ApproverID);
     end if;
+    if old.ApproverID = CurrentLogin() and new.Approved <> old.Approved then
+        perform RequireRight('approve', ApprovalKind(tg_argv[0], v_Document.SiteID, v_Document.Sys));
+    end if;
     if new.Approved > old.Approved then
         perform RequireMayApprove(v_Document, old.ApproverNo, old.GroupNo);
     elsif new.Approved < old.Approved then

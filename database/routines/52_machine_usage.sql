@@ -217,6 +217,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Made MadeDocument;
 begin
+    perform RequireRight('MF_MCHVoid');
     perform VoidDocument('MFM', p_SiteID, p_Sys, p_Login);
     delete from MF_MCHTransHdrApproval where (SiteID, Sys) = (p_SiteID, p_Sys);
     for v_Made in select * from MadeDocument where (SiteID, Sys) = (p_SiteID, p_Sys) and Void_ = 0 loop
@@ -251,6 +252,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Document constant AnyDocument := LockDocument('MFM', p_SiteID, p_Sys);
 begin
+    perform RequireRight('MF_MCHChangeTrno');
     perform Refuse(FrozenBy(v_Document), v_Document.TrNo);
     if coalesce(p_TrNo, '') !~ '^[^:].{0,14}$' then
         perform Refuse('NumberMalformed');

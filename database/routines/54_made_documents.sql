@@ -226,6 +226,7 @@ declare
     v_Running MF_MCHTransDtl[];
     v_Note text;
 begin
+    perform RequireRight('MF_MCHApproveImpact', 'MachineUsage');
     perform LockMachineWork(v_Key, null);
     select * into v_Usage from MF_MCHTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys);
     if not found then

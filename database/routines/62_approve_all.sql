@@ -23,6 +23,9 @@ declare
     v_Listed AnyDocument[];
     v_Document AnyDocument;
 begin
+    perform RequireRight(case p_Kind when 'IN' then 'MF_IN_ApproveAll' when 'MFR' then 'MF_PR_ApproveAll'
+                         when 'MFO' then 'MF_PO_ApproveAll' when 'MFH' then 'MF_HA_ApproveAll'
+                         when 'MFM' then 'MF_MCH_ApproveAll' when 'INI' then 'MF_INIIS_ApproveAll' end);
     if p_Login <> CurrentLogin() and not IsOwner() then
         perform Refuse('NotOwnRow', p_Login);
     end if;

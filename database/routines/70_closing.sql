@@ -28,6 +28,8 @@ declare
     v_Orders text[];
     v_Changed integer;
 begin
+    perform RequireRight('MF_ClosePO', case when p_Mode = 1 then 'Close' else 'Reopen' end);
+    perform RequireRight('MF_ClosePO', 'Ignore') where p_Mode = 1 and p_Ignore = 1;
     if p_Mode = 1 and not exists (select from QZPeriod where p_Date between StartDate and EndDate and Status = 0) then
         perform Refuse('PeriodClosed', coalesce(to_char(p_Date, 'DD-MM-YYYY'), 'the closing date'));
     end if;

@@ -160,6 +160,8 @@ $$;
 create function DBA.PostOne(p_Source text, p_SiteID text, p_Sys integer, p_BatchID text) returns void
 language plpgsql as $$
 begin
+    perform RequireRight(case p_Source when 'IN' then 'MF_Posting' when 'HA' then 'MF_HAPosting' else 'MF_OrderPosting' end,
+                         case p_Source when 'IN' then InventoryKind(p_SiteID, p_Sys) else '' end);
     perform LockDocument(KindOfSource(p_Source), p_SiteID, p_Sys);
     -- Only this stronger lock waits for those who are unposting one of the order's documents.
     perform from MF_OrderHdr where p_Source = 'ORD' and (SiteID, Sys) = (p_SiteID, p_Sys) for update;
@@ -189,6 +191,8 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Key constant DocumentKey[] := array[(p_SiteID, p_Sys)::DocumentKey];
 begin
+    perform RequireRight('MF_UnPosting', case p_Source when 'IN' then InventoryKind(p_SiteID, p_Sys)
+                                                       when 'HA' then 'Hours' when 'ORD' then 'Order' end);
     if p_Source not in ('IN', 'HA', 'ORD') then
         perform Refuse('NoSuchKind', p_Source);
     end if;

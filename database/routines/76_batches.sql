@@ -45,8 +45,11 @@ create function DBA.MF_BatchPostDC(
     p_BatchID text, p_TransCode integer)
 returns void
 language sql security definer set search_path from current
-return DBA.PostDocuments(
-    'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 0), p_BatchID);
+begin atomic
+    select DBA.RequireRight('MF_BatchPostDC');
+    select DBA.PostDocuments(
+        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 0), p_BatchID);
+end;
 
 -- Posts transfers and returns. The last argument is the login, which the journal takes from the connection.
 create function DBA.MF_BatchPostTransfer(
@@ -54,53 +57,74 @@ create function DBA.MF_BatchPostTransfer(
     p_BatchID text, text)
 returns void
 language sql security definer set search_path from current
-return DBA.PostDocuments(
-    'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 0), p_BatchID);
+begin atomic
+    select DBA.RequireRight('MF_BatchPostTransfer');
+    select DBA.PostDocuments(
+        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 0), p_BatchID);
+end;
 
 -- Posts hours documents.
 create function DBA.MF_BatchPostHoursAcc(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text, p_BatchID text)
 returns void
 language sql security definer set search_path from current
-return DBA.PostDocuments(
-    'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+begin atomic
+    select DBA.RequireRight('MF_BatchPostHoursAcc');
+    select DBA.PostDocuments(
+        'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+end;
 
 -- Posts closed orders.
 create function DBA.MF_BatchPostProdOrder(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text, p_BatchID text)
 returns void
 language sql security definer set search_path from current
-return DBA.PostDocuments(
-    'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+begin atomic
+    select DBA.RequireRight('MF_BatchPostProdOrder');
+    select DBA.PostDocuments(
+        'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+end;
 
 -- Unposts receipts (5), or issues and inspections (6).
 create function DBA.MF_BatchUnPostDC(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text, p_TransCode integer)
 returns void
 language sql security definer set search_path from current
-return DBA.UnpostDocuments(
-    'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 1));
+begin atomic
+    select DBA.RequireRight('MF_BatchUnPostDC');
+    select DBA.UnpostDocuments(
+        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 1));
+end;
 
 -- Unposts transfers and returns. The last argument is the login.
 create function DBA.MF_BatchUnpostTransfer(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text, text)
 returns void
 language sql security definer set search_path from current
-return DBA.UnpostDocuments(
-    'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 1));
+begin atomic
+    select DBA.RequireRight('MF_BatchUnpostTransfer');
+    select DBA.UnpostDocuments(
+        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 1));
+end;
 
 -- Unposts hours documents.
 create function DBA.MF_BatchUnPostHoursAcc(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text)
 returns void
 language sql security definer set search_path from current
-return DBA.UnpostDocuments(
-    'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+begin atomic
+    select DBA.RequireRight('MF_BatchUnPostHoursAcc');
+    select DBA.UnpostDocuments(
+        'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+end;
 
 -- Unposts orders.
 create function DBA.MF_BatchUnPostProdOrder(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text)
 returns void
 language sql security definer set search_path from current
-return DBA.UnpostDocuments(
-    'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+begin atomic
+    select DBA.RequireRight('MF_BatchUnPostProdOrder');
+    select DBA.UnpostDocuments(
+        'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+end;

@@ -32,6 +32,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Period constant QZPeriod := LockPeriod(p_PeriodID);
 begin
+    perform RequireRight('MF_OrderVarianceAllocation');
     if exists (select from MF_ORDERVARALLOCATIONPREPOST where PeriodID = p_PeriodID and Posted = 1) then
         perform Refuse('AllocationPosted', v_Period.Description);
     end if;
@@ -73,6 +74,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Period constant QZPeriod := LockPeriod(p_PeriodID);
 begin
+    perform RequireRight('MF_VarAllocationPost');
     perform Refuse(case when count(*) = 0 then 'NoAllocation'::Reason
                         when max(Posted) = 1 then 'AllocationPosted'
                         when v_Period.GL_Status <> 0 then 'PeriodClosed' end, v_Period.Description)
@@ -97,6 +99,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Period constant QZPeriod := LockPeriod(p_PeriodID);
 begin
+    perform RequireRight('MF_VarAllocationUnPost');
     perform Refuse(case when count(*) = 0 then 'NotPosted'::Reason
                         when v_Period.GL_Status <> 0 then 'PeriodClosed'
                         when max(Posted) = 1 then 'JournalPosted' end, AllocationNumber(v_Period))

@@ -11,6 +11,7 @@ declare
     v_Inventory DocumentKey[];
     v_Hours DocumentKey[];
 begin
+    perform RequireRight('MF_RecalcOrderAct');
     if v_Only is not null and not exists (select from MF_OrderHdr where TrNo = v_Only) then
         perform Refuse('NoSuchDocument');
     end if;

@@ -150,6 +150,7 @@ TEST_F(Ledger, PostingAndUnpostingSayWhyNot) {
         "NoSuchOrder");
     enter("Mark", number, "CLERK");
     EXPECT_EQ(refusal(unpost), "NotPosted");
+    grant("FOREMAN", "TMaterialIssue", 1 << 4);
     EXPECT_EQ(refusal(as("FOREMAN"), post), "BatchNotAllowed");
     EXPECT_EQ(refusalAfter("update QZPeriod set Status = 1", post), "PeriodClosed");
     EXPECT_EQ(refusalAfter("update QZPeriod set GL_Status = 1", post), "PeriodClosed");

@@ -48,6 +48,7 @@ TEST_F(ManyUsers, OnlyOneTakesTheLastOfAStock) {
 
 TEST_F(ManyUsers, ADocumentIsPostedOnce) {
     db.run("insert into GLBATCHUSERS values ('DAILY', 'FOREMAN')");
+    grant("FOREMAN", "TMaterialIssue", 1 << 4);
     const Sql post = on("MF_Posting", enter("Mark", issue("PO-MIX", "FILM", "1"), "CLERK"), "DAILY");
     EXPECT_EQ(race(post, post), "Posted");
 }
@@ -76,6 +77,7 @@ TEST_F(ManyUsers, TheLastTwoApproversLeaveTheHeaderApproved) {
 }
 
 TEST_F(ManyUsers, NoLineSlipsUnderAnApprovalOrIntoAClosingOrder) {
+    grant("FOREMAN", "PClosePO", 1);
     const std::string number = issue("PO-MIX", "FILM", "1");
     EXPECT_EQ(race(mark(number, "FOREMAN"), Sql("update INTransDtl set QT = 9 where Sys = ?", sys(number))),
               "HasApproval");

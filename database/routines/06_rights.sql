@@ -1,0 +1,228 @@
+-- Who may do what. A window asks the rights kit whether to offer a button; the routine behind the button asks the same
+-- masks in SEC before it does anything, so that a login with psql or a spreadsheet gets no further than in a window.
+
+-- The rights of every key, in the order of their bits: right k is bit k - 1 of a mask. The windows offer the same
+-- lists to the rights editor, and the menu's own keys are here too.
+create table DBA.AccessRight (
+    AccessKey varchar(50) not null,
+    Position smallint not null check (Position between 1 and 32),
+    Name text not null check (Name <> ''),
+    primary key (AccessKey, Position),
+    unique (AccessKey, Name)
+);
+comment on table DBA.AccessRight is 'The rights of each key, by the bit that grants them.';
+grant select on DBA.AccessRight to korva_user;
+
+insert into DBA.AccessRight (AccessKey, Position, Name)
+select AccessKey, Position, Name
+from (values
+    ('TMaterialIssue', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
+                       'Approve|Print2|Print3|Print4|Print5|Preview'),
+    ('FMaterialIssue', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|Qty Exception App.|COGS|'
+                       'ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|'
+                       'Insert Remarks|Change Remarks|Delete Remarks|Restrict IM as RFG'),
+    ('FMaterialIssueDtl', 'Access|Restrict  Item Plan|Extra Field|Extra Fields Btn|Additional Remarks|Insert Remarks|'
+                          'Change Remarks|Delete Remarks'),
+    ('TProductReceipt', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
+                        'Approve|Print2|Print3|Print4|Print5|LotRefRemarks|Preview'),
+    ('FProductReceipt', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|TrDate|ExtraField1|ExtraField2|'
+                        'ExtraField3|ExtraField4|ExtraField5|ExtraField6'),
+    ('FProductReceiptDtl', 'Access|Extra Field|Extra Fields Btn'),
+    ('TInspectionReceive', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|'
+                           'Approve|Print2|Print3|Print4|Print5|Preview'),
+    ('FInspectionReceive', 'Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|ExtraField1|ExtraField2|'
+                           'ExtraField3|ExtraField4|ExtraField5|ExtraField6'),
+    ('FInspectionReceiveDtl', 'Access|Extra Field|Extra Fields Btn'),
+    ('TMachineUsed', 'Access|Insert|Change|Delete||Void|Print|Reprint|Approve|Print2|Print3|Print4|Print5|Preview|'
+                     'Restrict ChangeNo'),
+    ('FMachineUsed', 'Access|Insert|Change|Delete||Immediate|Trdate|PrintLabel|Restrict Labor ID'),
+    ('FMachineUsedDtl', 'Access|PrintLabel|Restrict Ord. by Mch|Restrict Back flush|Qty|Rejected Qty|ExtraFields|'
+                        'ExtraFields1|ExtraFields2|ExtraFields3|ExtraFields4|ExtraFields5|ExtraFields6|'
+                        'Additional Remarks|Insert Remarks|Change Remarks|Delete Remarks'),
+    ('FPrintLabel', 'Access|LabelWIP|LabelFG|LabelBox'),
+    ('TPrintLabel', 'Access|PrintLabelWIP|PrintLabelFG|PrintLabelBox'),
+    ('TPrintLabel2', 'Access|Delete|LabelWIP|LabelFG|LabelBox'),
+    ('THoursAccounting', 'Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo||Approve|'
+                         'Print2|Print3|Print4|Print5|Preview'),
+    ('fHoursAccounting', 'Access|Insert|Change|Delete||Immediate|Trdate'),
+    ('FHoursAccountingDtl', 'Access'),
+    ('PClosePO', 'Access|Restrict Ignore'),
+    ('PReopenPO', 'Access'),
+    ('Variance Allocation', 'Access|Post/Unpost'),
+    ('TINApproval', 'Access|Approve|ApproveAll|ApprovePR|ApproveAllPR|ApprovePO|ApproveAllPO|ApproveHA|ApproveAllHA|'
+                    'ApproveMCH|ApproveAllMCH|ApproveINIIS|ApproveAllINIIS'),
+    -- The menu's processes, which have no rights of their own in their windows.
+    ('MF_BatchPost', 'Access'),
+    ('MF_BatchUnpost', 'Access'),
+    ('CalcVarianceAllocation', 'Access'),
+    ('RecalculateOrderCostAct', 'Access')) k (AccessKey, Rights)
+cross join string_to_table(Rights, '|') with ordinality r (Name, Position)
+where Name <> '';
+
+-- What each guarded routine asks, and of which key. Kind tells apart the documents or uses of one routine. A routine
+-- with several rows for the same kind is allowed by any of them: a row may be marked from the browse, the form, the
+-- workbench or Approve All. How the right counts:
+--   Granted        the login holds it.
+--   NotRestricted  the login does not hold it, or is a supervisor ("Restrict" rights take something away).
+--   ChangeNo       the login is a supervisor, or of the group CHANGENO without holding it.
+create table DBA.GuardedAction (
+    Action text not null,
+    Kind text not null default '',
+    AccessKey varchar(50) not null,
+    RightName text not null,
+    Rule text not null default 'Granted' check (Rule in ('Granted', 'NotRestricted', 'ChangeNo')),
+    Doing text not null,
+    primary key (Action, Kind, AccessKey, RightName),
+    foreign key (AccessKey, RightName) references DBA.AccessRight (AccessKey, Name)
+);
+comment on table DBA.GuardedAction is 'The key and right that each guarded routine asks for.';
+grant select on DBA.GuardedAction to korva_user;
+
+insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Rule, Doing) values
+    ('MF_Posting', 'Issue', 'TMaterialIssue', 'Post/Unpost', 'Granted', 'post material issues'),
+    ('MF_Posting', 'Receipt', 'TProductReceipt', 'Post/Unpost', 'Granted', 'post product receipts'),
+    ('MF_Posting', 'Inspection', 'TInspectionReceive', 'Post/Unpost', 'Granted', 'post receipt inspections'),
+    ('MF_Posting', 'Transfer', 'MF_BatchPost', 'Access', 'Granted', 'post transfers'),
+    ('MF_HAPosting', '', 'THoursAccounting', 'Post/Unpost', 'Granted', 'post hours'),
+    ('MF_OrderPosting', '', 'MF_BatchPost', 'Access', 'Granted', 'post production orders'),
+    ('MF_UnPosting', 'Issue', 'TMaterialIssue', 'Post/Unpost', 'Granted', 'unpost material issues'),
+    ('MF_UnPosting', 'Receipt', 'TProductReceipt', 'Post/Unpost', 'Granted', 'unpost product receipts'),
+    ('MF_UnPosting', 'Inspection', 'TInspectionReceive', 'Post/Unpost', 'Granted', 'unpost receipt inspections'),
+    ('MF_UnPosting', 'Transfer', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost transfers'),
+    ('MF_UnPosting', 'Hours', 'THoursAccounting', 'Post/Unpost', 'Granted', 'unpost hours'),
+    ('MF_UnPosting', 'Order', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost production orders'),
+
+    ('MF_BatchPostDC', '', 'MF_BatchPost', 'Access', 'Granted', 'post in batches'),
+    ('MF_BatchPostTransfer', '', 'MF_BatchPost', 'Access', 'Granted', 'post in batches'),
+    ('MF_BatchPostHoursAcc', '', 'MF_BatchPost', 'Access', 'Granted', 'post in batches'),
+    ('MF_BatchPostProdOrder', '', 'MF_BatchPost', 'Access', 'Granted', 'post in batches'),
+    ('MF_BatchUnPostDC', '', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost in batches'),
+    ('MF_BatchUnpostTransfer', '', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost in batches'),
+    ('MF_BatchUnPostHoursAcc', '', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost in batches'),
+    ('MF_BatchUnPostProdOrder', '', 'MF_BatchUnpost', 'Access', 'Granted', 'unpost in batches'),
+
+    ('IN_Void', 'Issue', 'TMaterialIssue', 'Void', 'Granted', 'void material issues'),
+    ('IN_Void', 'Receipt', 'TProductReceipt', 'Void', 'Granted', 'void product receipts'),
+    ('IN_Void', 'Inspection', 'TInspectionReceive', 'Void', 'Granted', 'void receipt inspections'),
+    ('IN_Void', 'Made', 'TMachineUsed', 'Void', 'Granted', 'void machine usage'),
+    ('MF_INVoid', 'Issue', 'TMaterialIssue', 'Void', 'Granted', 'void material issues'),
+    ('MF_INVoid', 'Receipt', 'TProductReceipt', 'Void', 'Granted', 'void product receipts'),
+    ('MF_INVoid', 'Inspection', 'TInspectionReceive', 'Void', 'Granted', 'void receipt inspections'),
+    ('MF_INVoid', 'Made', 'TMachineUsed', 'Void', 'Granted', 'void machine usage'),
+    ('MF_HAVoid', '', 'THoursAccounting', 'Void', 'Granted', 'void hours'),
+    ('MF_HAVoid', 'Made', 'TMachineUsed', 'Void', 'Granted', 'void machine usage'),
+    ('MF_MCHVoid', '', 'TMachineUsed', 'Void', 'Granted', 'void machine usage'),
+
+    ('MF_MCHChangeTrno', '', 'TMachineUsed', 'Restrict ChangeNo', 'ChangeNo', 'change the numbers of machine usage'),
+
+    ('MF_ChangeLotRef', '', 'TProductReceipt', 'LotRefRemarks', 'Granted', 'change the lots of approved receipts'),
+
+    ('MF_ClosePO', 'Close', 'PClosePO', 'Access', 'Granted', 'close production orders'),
+    ('MF_ClosePO', 'Ignore', 'PClosePO', 'Restrict Ignore', 'NotRestricted',
+     'close production orders that lack an issue or a receipt'),
+    ('MF_ClosePO', 'Reopen', 'PReopenPO', 'Access', 'Granted', 'reopen production orders'),
+
+    ('MF_OrderVarianceAllocation', '', 'CalcVarianceAllocation', 'Access', 'Granted', 'calculate the variance'),
+    ('MF_VarAllocationPost', '', 'Variance Allocation', 'Post/Unpost', 'Granted', 'post the variance allocation'),
+    ('MF_VarAllocationUnPost', '', 'Variance Allocation', 'Post/Unpost', 'Granted', 'unpost the variance allocation'),
+    ('MF_RecalcOrderAct', '', 'RecalculateOrderCostAct', 'Access', 'Granted', 'recalculate the actual cost of orders'),
+
+    ('MF_IN_ApproveAll', '', 'TINApproval', 'ApproveAll', 'Granted', 'approve all'),
+    ('MF_PR_ApproveAll', '', 'TINApproval', 'ApproveAllPR', 'Granted', 'approve all production requests'),
+    ('MF_PO_ApproveAll', '', 'TINApproval', 'ApproveAllPO', 'Granted', 'approve all production orders'),
+    ('MF_HA_ApproveAll', '', 'TINApproval', 'ApproveAllHA', 'Granted', 'approve all hours'),
+    ('MF_MCH_ApproveAll', '', 'TINApproval', 'ApproveAllMCH', 'Granted', 'approve all machine usage'),
+    ('MF_INIIS_ApproveAll', '', 'TINApproval', 'ApproveAllINIIS', 'Granted', 'approve all inspection sheets');
+
+-- Marking or clearing one's own approval row, which the browse, the form's approval tab (and its Immediate Approve), the
+-- workbench and Approve All do. MF_MCHApproveImpact follows every approval of machine usage.
+insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Doing)
+select Action, Kind, AccessKey, RightName, 'approve ' || Noun
+from (values
+    ('Issue', 'material issues', '{TMaterialIssue Approve, FMaterialIssue Access, TINApproval Approve, TINApproval ApproveAll}'),
+    ('Receipt', 'product receipts', '{TProductReceipt Approve, FProductReceipt Access, TINApproval Approve, TINApproval ApproveAll}'),
+    ('Inspection', 'receipt inspections',
+     '{TInspectionReceive Approve, FInspectionReceive Access, TINApproval Approve, TINApproval ApproveAll}'),
+    ('Transfer', 'transfers and returns', '{TINApproval Approve, TINApproval ApproveAll}'),
+    ('Request', 'production requests', '{TINApproval ApprovePR, TINApproval ApproveAllPR}'),
+    ('Order', 'production orders', '{TINApproval ApprovePO, TINApproval ApproveAllPO}'),
+    ('Hours', 'hours', '{THoursAccounting Approve, fHoursAccounting Access, TINApproval ApproveHA, TINApproval ApproveAllHA}'),
+    ('MachineUsage', 'machine usage',
+     '{TMachineUsed Approve, FMachineUsed Access, TINApproval ApproveMCH, TINApproval ApproveAllMCH}'),
+    ('Sheet', 'inspection sheets', '{TINApproval ApproveINIIS, TINApproval ApproveAllINIIS}')) k (Kind, Noun, Rights)
+cross join unnest(Rights::text[]) r (KeyAndRight)
+cross join lateral (values (split_part(KeyAndRight, ' ', 1), substr(KeyAndRight, length(split_part(KeyAndRight, ' ', 1)) + 2)))
+    s (AccessKey, RightName)
+cross join (values ('approve'), ('MF_MCHApproveImpact')) a (Action)
+where Action = 'approve' or Kind = 'MachineUsage';
+
+-- Which rights govern an inventory document: those of the issues, receipts, inspections or transfers. Null for one
+-- that does not exist or belongs to the host's other modules, whose rights are not kept here.
+create function DBA.InventoryKind(p_SiteID text, p_Sys integer) returns text
+language sql stable as $$
+    select case when TransCode = 20 then 'Transfer'
+                when Mf = 3 then 'Inspection'
+                when Mf = 1 and (TransCode = 6 or Pos_ = 1) then 'Issue'
+                when Mf = 1 and TransCode = 5 then 'Receipt' end
+    from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)
+$$;
+
+-- The kind of an approval table's document, as GuardedAction names it.
+create function DBA.ApprovalKind(p_Kind text, p_SiteID text, p_Sys integer) returns text
+language sql stable
+return case p_Kind when 'IN' then DBA.InventoryKind(p_SiteID, p_Sys) when 'MFR' then 'Request' when 'MFO' then 'Order'
+                   when 'MFH' then 'Hours' when 'MFM' then 'MachineUsage' when 'INI' then 'Sheet' end;
+
+-- Whether a document of machine usage was made, which is then voided with it and by its right.
+create function DBA.MadeByMachineUsage(p_Kind text, p_SiteID text, p_Sys integer) returns boolean
+language plpgsql stable as $$
+begin
+    return exists (select from MadeDocument where (Kind, MadeSiteID, MadeSys) = (p_Kind, p_SiteID, p_Sys));
+end
+$$;
+
+-- The kind under which a document is voided: one that machine usage made goes with it, under the right to void that.
+create function DBA.VoidKind(p_Kind text, p_SiteID text, p_Sys integer) returns text
+language sql stable as $$
+    select case when MadeByMachineUsage(p_Kind, p_SiteID, p_Sys) then 'Made'
+                when p_Kind = 'IN' then InventoryKind(p_SiteID, p_Sys) else '' end
+$$;
+
+-- Whether the login at work may do an action of the map. One that the map does not know is never allowed. The owner,
+-- who loads data on everybody's behalf, may do everything.
+create function DBA.Allowed(p_Action text, p_Kind text default '') returns boolean
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_Login constant text := CurrentLogin();
+begin
+    return IsOwner() or exists (
+        select from GuardedAction g
+        join AccessRight r using (AccessKey)
+        left join SEC s on (s.LoginID, s.AccessKey) = (v_Login, g.AccessKey)
+        cross join lateral (values (coalesce(s.Mask, 0) >> (r.Position - 1) & 1 = 1)) h (Held)
+        where (g.Action, g.Kind) = (p_Action, coalesce(p_Kind, '')) and r.Name = g.RightName
+          and case g.Rule
+              when 'Granted' then Held
+              when 'NotRestricted' then not Held or IsSupervisor()
+              when 'ChangeNo' then IsSupervisor() or not Held and exists (
+                  select from QZUsers where LoginID = v_Login and upper(UserGroup) = 'CHANGENO')
+              end);
+end
+$$;
+
+-- Refuses an action that the login's rights do not allow, naming the right that it needs. A null kind is a document
+-- that is not there or not this module's; the routine's own checks then say why it cannot go on.
+create function DBA.RequireRight(p_Action text, p_Kind text default '') returns void
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_Needed GuardedAction;
+begin
+    if p_Kind is not null and not Allowed(p_Action, p_Kind) then
+        select * into v_Needed from GuardedAction where (Action, Kind) = (p_Action, coalesce(p_Kind, ''))
+        order by AccessKey <> 'TINApproval' desc, AccessKey, RightName limit 1;
+        perform Refuse('NoRight', coalesce(v_Needed.Doing, p_Action),
+                       coalesce(format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey),
+                                'No right allows it.'));
+    end if;
+end
+$$;

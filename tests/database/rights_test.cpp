@@ -1,0 +1,246 @@
+#include "books.h"
+
+#include <fmt/core.h>
+#include <set>
+
+namespace korva::test {
+namespace {
+
+const std::vector<std::string> kLogins = {"ADMIN", "MANAGER", "CLERK", "FOREMAN", "VIEWER"};
+
+class Rights : public Books {
+protected:
+    /// One try of a guarded action, which the logins in `refused` are refused for want of a right.
+    struct Attempt {
+        std::string action;
+        std::string kind;
+        std::function<std::string(const std::string& login)> statement;
+        std::string refused;
+        /// What the supervisor meets instead of success, where the routine's own checks come next.
+        std::string otherwise = "";
+    };
+
+    /// Makes every login an approver of a document, and gives the statement with which a login marks its row.
+    std::string everyoneApproves(const std::string& kind, const std::string& site, int document) {
+        const std::string table = sql.text("select HeaderTable(?) || 'Approval'", kind);
+        const bool sheet = kind == "INI";
+        const std::string key =
+            sheet ? fmt::format("LaNo = '{}'", site) : fmt::format("(SiteID, Sys) = ('{}', {})", site, document);
+        db.run(Sql(std::string_view(fmt::format(
+            "insert into {0} ({1}, ApproverNo, ApproverID) "
+            "select {2}, 20 + row_number() over (), LoginID from QZUsers u "
+            "where not exists (select from {0} where {3} and ApproverID = u.LoginID)",
+            table, sheet ? "LaNo" : "SiteID, Sys",
+            sheet ? fmt::format("'{}'", site) : fmt::format("'{}', {}", site, document), key))));
+        return fmt::format("update {} set Approved = 1 where {} and ApproverID = ", table, key);
+    }
+
+    /// The same for a document of the kind that waits for the manager.
+    std::string awaitingEveryone(const std::string& kind, const std::string& which) {
+        const Rows found =
+            db.run(Sql(std::string_view("select d.SiteID, d.Sys from AnyDocument d join AnyApproval a "
+                                        "using (Kind, SiteID, Sys) where Kind = ? and a.ApproverID = 'MANAGER' "
+                                        "and a.Approved = 0 and d.Approved = 0 and d.Void_ = 0 and " +
+                                        which + " order by d.Sys limit 1"),
+                       kind));
+        return everyoneApproves(kind, found.first(0).text(), found.first(1).integer());
+    }
+
+    /// Runs each attempt as each demo login, each on its own and undone afterwards.
+    void expectRefusals(const std::vector<Attempt>& attempts) {
+        for (const Attempt& attempt : attempts) {
+            for (const std::string& login : kLogins) {
+                Connection& connection = as(login);
+                std::string outcome;
+                {
+                    const Transaction undone(connection);
+                    outcome = refusal(connection, Sql(std::string_view(attempt.statement(login))));
+                }
+                const bool refused = (" " + attempt.refused + " ").find(" " + login + " ") != std::string::npos;
+                if (refused)
+                    EXPECT_EQ(outcome, "NoRight") << login << ": " << attempt.action << " " << attempt.kind;
+                else if (login == "ADMIN")
+                    EXPECT_EQ(outcome, attempt.otherwise) << login << ": " << attempt.action << " " << attempt.kind;
+                else
+                    EXPECT_NE(outcome, "NoRight") << login << ": " << attempt.action << " " << attempt.kind;
+            }
+        }
+    }
+};
+
+std::string literal(const std::string& text) {
+    return "'" + text + "'";
+}
+
+TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
+    // The documents that the routines are tried on, as the owner makes them.
+    const std::string issue = enter("Mark", this->issue("PO-MIX", "FILM", "2"), "CLERK");
+    const std::string postedIssue = enter("Mark", this->issue("PO-MIX", "FILM", "3"), "CLERK");
+    db.run(on("MF_Posting", postedIssue, "DAILY"));
+    const std::string receipt = show("select TrNo from INTransHdr where OrderNo = 'PO-DONE' and TransCode = 5");
+    const std::string inspection = enter("Mark", enter("Inspect", receipt, 1), "CLERK");
+    const std::string postedInspection = enter("Mark", enter("Inspect", receipt, 2), "CLERK");
+    db.run(on("MF_Posting", postedInspection, "DAILY"));
+    const std::string transfer = enter("Mark", show("select min(TrNo) from INTransHdr where TrType = 'TR'"), "MANAGER");
+    const std::string postedTransfer = enter("Mark", show("select max(TrNo) from INTransHdr where TrType = 'TR'"), "MANAGER");
+    db.run(on("MF_Posting", postedTransfer, "DAILY"));
+    const std::string hours = show("select min(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0");
+    const std::string approvedHours = enter("Mark", show("select max(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0"), "MANAGER");
+    const std::string postedHours = enter("Mark", show("select min(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0 and TrNo > ?", hours), "MANAGER");
+    db.run(on("MF_HAPosting", postedHours, "DAILY"));
+    const std::string usage = produce("BAG1", "PO-BAGS", 20, 10);
+    const std::string madeReceipt = enter("ReceiptOf", usage);
+    const std::string approvedUsage = enter("Mark", produce("PRN1", "PO-MIX", 10, 10), "FOREMAN");
+    const std::string madeHours = show("select trnoHrAC from MF_MCHTransDtl where Sys = ?", sys(approvedUsage));
+    const std::string lot = show("select LineNo || ', ' || quote_literal(LotID) from INTransLot l join INTransHdr h "
+                                 "using (SiteID, Sys) where h.OrderNo = 'PO-LOTS' and h.TransCode = 5 limit 1");
+    const std::string lotReceipt = show("select TrNo from INTransHdr where OrderNo = 'PO-LOTS' and TransCode = 5");
+
+    const auto call = [this](const char* routine, const std::string& number, const std::string& arguments = "") {
+        return [routine, key = fmt::format("'MAIN', {}", sys(number)), arguments](const std::string&) {
+            return fmt::format("select {}({}{})", routine, key, arguments.empty() ? "" : ", " + arguments);
+        };
+    };
+    // Voided by IN_Void first, as the browse does.
+    const auto voided = [this](const std::string& number) {
+        return [key = fmt::format("'MAIN', {}", sys(number))](const std::string&) {
+            return fmt::format("select MF_INVoid({0}) from (select IN_Void({0}, '')) voided", key);
+        };
+    };
+    const auto plain = [](std::string statement) { return [statement](const std::string&) { return statement; }; };
+    const std::string range = "date '2000-01-01', date '2100-01-01', 'A', 'ZZZZ', 'A', 'ZZZZ'";
+    const auto approveAll = [](const char* routine, const char* ranges, const char* rest = "") {
+        return [=](const std::string& login) {
+            return fmt::format("select {}({}, '{}', current_date, '', 1{})", routine, ranges, login, rest);
+        };
+    };
+    const char* inventoryRanges = "'MAIN', 'NORTH', 'PACK', 'TRADE', 1, 999";
+    const auto approve = [this](const std::string& kind, const std::string& which) {
+        return [statement = awaitingEveryone(kind, which)](const std::string& login) {
+            return statement + literal(login);
+        };
+    };
+    const auto closing = [](const char* order, int mode, int ignore) {
+        return [=](const std::string& login) {
+            return fmt::format("select MF_ClosePO('A', 'Z', '{0}', '{0}', {1}, current_date, {2}, '{3}')", order, mode,
+                               ignore, login);
+        };
+    };
+
+    const std::string poster = "FOREMAN VIEWER";
+    const std::string monthEnd = "CLERK FOREMAN VIEWER";
+    const std::vector<Attempt> attempts = {
+        {"MF_Posting", "Issue", call("MF_Posting", issue, "'DAILY'"), poster},
+        {"MF_Posting", "Receipt", call("MF_Posting", receipt, "'DAILY'"), poster},
+        {"MF_Posting", "Inspection", call("MF_Posting", inspection, "'DAILY'"), poster},
+        {"MF_Posting", "Transfer", call("MF_Posting", transfer, "'DAILY'"), monthEnd},
+        {"MF_HAPosting", "", call("MF_HAPosting", approvedHours, "'DAILY'"), poster},
+        {"MF_OrderPosting", "", call("MF_OrderPosting", "PO-CLOSED", "'DAILY'"), monthEnd},
+        {"MF_UnPosting", "Issue", call("MF_UnPosting", postedIssue, "'IN'"), poster},
+        {"MF_UnPosting", "Receipt", call("MF_UnPosting", show("select TrNo from INTransHdr where OrderNo = 'PO-CLOSED' and TransCode = 5"), "'IN'"), poster},
+        {"MF_UnPosting", "Inspection", call("MF_UnPosting", postedInspection, "'IN'"), poster},
+        {"MF_UnPosting", "Transfer", call("MF_UnPosting", postedTransfer, "'IN'"), monthEnd},
+        {"MF_UnPosting", "Hours", call("MF_UnPosting", postedHours, "'HA'"), poster},
+        {"MF_UnPosting", "Order", call("MF_UnPosting", "PO-POSTED", "'ORD'"), monthEnd},
+
+        {"MF_BatchPostDC", "", plain(fmt::format("select MF_BatchPostDC({}, 'DAILY', 6)", range)), monthEnd},
+        {"MF_BatchPostTransfer", "", plain(fmt::format("select MF_BatchPostTransfer({}, 'DAILY', '')", range)), monthEnd},
+        {"MF_BatchPostHoursAcc", "", plain(fmt::format("select MF_BatchPostHoursAcc({}, 'DAILY')", range)), monthEnd},
+        {"MF_BatchPostProdOrder", "", plain(fmt::format("select MF_BatchPostProdOrder({}, 'DAILY')", range)), monthEnd},
+        {"MF_BatchUnPostDC", "", plain(fmt::format("select MF_BatchUnPostDC({}, 6)", range)), monthEnd},
+        {"MF_BatchUnpostTransfer", "", plain(fmt::format("select MF_BatchUnpostTransfer({}, '')", range)), monthEnd},
+        {"MF_BatchUnPostHoursAcc", "", plain(fmt::format("select MF_BatchUnPostHoursAcc({})", range)), monthEnd},
+        {"MF_BatchUnPostProdOrder", "", plain(fmt::format("select MF_BatchUnPostProdOrder({})", range)), monthEnd},
+
+        {"IN_Void", "Issue", call("IN_Void", this->issue("PO-MIX", "FILM", "1"), "''"), "VIEWER"},
+        {"IN_Void", "Receipt", call("IN_Void", enter("Document", "FG", "PO-MIX"), "''"), "VIEWER"},
+        {"IN_Void", "Inspection", call("IN_Void", enter("Inspect", receipt, 1), "''"), "VIEWER"},
+        // What machine usage made is voided with it.
+        {"IN_Void", "Made", call("IN_Void", madeReceipt, "''"), "VIEWER", "MadeByMachineUsage"},
+        {"MF_INVoid", "Issue", voided(this->issue("PO-MIX", "FILM", "1")), "VIEWER"},
+        {"MF_INVoid", "Receipt", voided(enter("Document", "FG", "PO-MIX")), "VIEWER"},
+        {"MF_INVoid", "Inspection", voided(enter("Inspect", receipt, 1)), "VIEWER"},
+        {"MF_INVoid", "Made", call("MF_INVoid", madeReceipt), "VIEWER", "NotVoid"},
+        {"MF_HAVoid", "", call("MF_HAVoid", hours), "VIEWER"},
+        {"MF_HAVoid", "Made", call("MF_HAVoid", madeHours), "VIEWER", "MadeByMachineUsage"},
+        {"MF_MCHVoid", "", call("MF_MCHVoid", usage, "''"), "VIEWER"},
+        {"MF_MCHChangeTrno", "", call("MF_MCHChangeTrno", usage, "'MU-RENUMBERED'"), "CLERK FOREMAN VIEWER"},
+        {"MF_ChangeLotRef", "", call("MF_ChangeLotRef", lotReceipt, lot + ", 'Ref', 'Checked', null"), "VIEWER"},
+
+        {"MF_ClosePO", "Close", closing("PO-DONE", 1, 0), monthEnd},
+        {"MF_ClosePO", "Ignore", closing("PO-DONE", 1, 1), monthEnd},
+        {"MF_ClosePO", "Reopen", closing("PO-CLOSED", 0, 0), monthEnd},
+        {"MF_OrderVarianceAllocation", "", plain("select MF_OrderVarianceAllocation(2)"), monthEnd},
+        {"MF_VarAllocationPost", "", plain("select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'DAILY')"), monthEnd},
+        {"MF_VarAllocationUnPost", "",
+         plain("select MF_VarAllocationUnPost(2) "
+               "from (select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'DAILY')) posted"),
+         monthEnd},
+        {"MF_RecalcOrderAct", "", plain("select MF_RecalcOrderAct(localtimestamp, 1, 'PO-MIX')"), monthEnd},
+
+        {"MF_IN_ApproveAll", "", approveAll("MF_IN_ApproveAll", inventoryRanges, ", 20, 0"), "VIEWER"},
+        {"MF_PR_ApproveAll", "", approveAll("MF_PR_ApproveAll", inventoryRanges), "VIEWER"},
+        {"MF_PO_ApproveAll", "", approveAll("MF_PO_ApproveAll", inventoryRanges), "VIEWER"},
+        {"MF_HA_ApproveAll", "", approveAll("MF_HA_ApproveAll", inventoryRanges), "VIEWER"},
+        {"MF_MCH_ApproveAll", "", approveAll("MF_MCH_ApproveAll", inventoryRanges), "VIEWER"},
+        {"MF_INIIS_ApproveAll", "", approveAll("MF_INIIS_ApproveAll", "1, 999"), "VIEWER"},
+        {"MF_MCHApproveImpact", "MachineUsage", call("MF_MCHApproveImpact", approvedUsage, "''"), "VIEWER"},
+
+        {"approve", "Issue", approve("IN", "InventoryKind(d.SiteID, d.Sys) = 'Issue'"), "VIEWER"},
+        {"approve", "Receipt", approve("IN", "InventoryKind(d.SiteID, d.Sys) = 'Receipt'"), "VIEWER"},
+        {"approve", "Inspection",
+         [statement = everyoneApproves("IN", "MAIN", sys(enter("Inspect", receipt, 1)))](const std::string& login) {
+             return statement + literal(login);
+         },
+         "VIEWER"},
+        {"approve", "Transfer", approve("IN", "InventoryKind(d.SiteID, d.Sys) = 'Transfer'"), "VIEWER"},
+        {"approve", "Request", approve("MFR", "true"), "VIEWER"},
+        {"approve", "Order", approve("MFO", "true"), "VIEWER"},
+        {"approve", "Hours", approve("MFH", "true"), "VIEWER"},
+        {"approve", "MachineUsage", approve("MFM", "true"), "VIEWER"},
+        {"approve", "Sheet", approve("INI", "true"), "VIEWER"},
+    };
+
+    // Every action of the map is tried, and nothing else.
+    std::set<std::string> tried;
+    for (const Attempt& attempt : attempts)
+        tried.insert(attempt.action + " " + attempt.kind);
+    std::set<std::string> mapped;
+    const Rows actions = db.run("select distinct Action || ' ' || Kind from GuardedAction");
+    for (int row = 0; row < actions.size(); ++row)
+        mapped.insert(actions.at(row, 0).text());
+    EXPECT_EQ(tried, mapped);
+
+    expectRefusals(attempts);
+}
+
+TEST_F(Rights, TheServerReadsTheMasksAtEveryCallAndRefusesWhatTheMapLacks) {
+    Connection& clerk = as("CLERK");
+    const Sql voiding = on("IN_Void", issue("PO-MIX", "FILM", "1"), "");
+    grant("CLERK", "TMaterialIssue", 1);
+    EXPECT_EQ(refusal(clerk, voiding), "NoRight");
+    EXPECT_THAT(sql.text("select format(Message, 'void material issues', 'x') from Refusal where Name = 'NoRight'"),
+                testing::StartsWith("You may not void material issues."));
+    grant("CLERK", "TMaterialIssue", 1 | 1 << 8);
+    EXPECT_EQ(refusal(clerk, voiding), "");
+
+    // "Restrict" rights take away, except from a supervisor; Change No also needs the group CHANGENO.
+    const auto close = [](int ignore) {
+        return Sql("select MF_ClosePO('A', 'Z', 'PO-DONE', 'PO-DONE', 1, current_date, ?, '')", ignore);
+    };
+    for (const char* login : {"FOREMAN", "ADMIN"})
+        grant(login, "PClosePO", 0b11);
+    EXPECT_EQ(refusal(as("FOREMAN"), close(1)), "NoRight");
+    EXPECT_EQ(refusal(as("ADMIN"), close(1)), "");
+    const Sql renumber = on("MF_MCHChangeTrno", produce("BAG1", "PO-BAGS", 20, 10), "MU-RENUMBERED");
+    grant("MANAGER", "TMachineUsed", 1 << 14);
+    EXPECT_EQ(refusal(as("MANAGER"), renumber), "NoRight");
+    grant("MANAGER", "TMachineUsed", 0);
+    EXPECT_EQ(refusal(as("MANAGER"), renumber), "");
+
+    EXPECT_EQ(refusal(clerk, "select RequireRight('MF_NoSuchRoutine')"), "NoRight");
+    EXPECT_EQ(refusal(clerk, "select RequireRight('MF_ClosePO', 'NoSuchUse')"), "NoRight");
+}
+
+} // namespace
+} // namespace korva::test

@@ -26,12 +26,12 @@ protected:
         const bool sheet = kind == "INI";
         const std::string key =
             sheet ? fmt::format("LaNo = '{}'", site) : fmt::format("(SiteID, Sys) = ('{}', {})", site, document);
-        db.run(Sql(std::string_view(fmt::format(
-            "insert into {0} ({1}, ApproverNo, ApproverID) "
-            "select {2}, 20 + row_number() over (), LoginID from QZUsers u "
-            "where not exists (select from {0} where {3} and ApproverID = u.LoginID)",
-            table, sheet ? "LaNo" : "SiteID, Sys",
-            sheet ? fmt::format("'{}'", site) : fmt::format("'{}', {}", site, document), key))));
+        db.run(Sql(std::string_view(
+            fmt::format("insert into {0} ({1}, ApproverNo, ApproverID) "
+                        "select {2}, 20 + row_number() over (), LoginID from QZUsers u "
+                        "where not exists (select from {0} where {3} and ApproverID = u.LoginID)",
+                        table, sheet ? "LaNo" : "SiteID, Sys",
+                        sheet ? fmt::format("'{}'", site) : fmt::format("'{}', {}", site, document), key))));
         return fmt::format("update {} set Approved = 1 where {} and ApproverID = ", table, key);
     }
 
@@ -82,11 +82,15 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
     const std::string postedInspection = enter("Mark", enter("Inspect", receipt, 2), "CLERK");
     db.run(on("MF_Posting", postedInspection, "DAILY"));
     const std::string transfer = enter("Mark", show("select min(TrNo) from INTransHdr where TrType = 'TR'"), "MANAGER");
-    const std::string postedTransfer = enter("Mark", show("select max(TrNo) from INTransHdr where TrType = 'TR'"), "MANAGER");
+    const std::string postedTransfer =
+        enter("Mark", show("select max(TrNo) from INTransHdr where TrType = 'TR'"), "MANAGER");
     db.run(on("MF_Posting", postedTransfer, "DAILY"));
     const std::string hours = show("select min(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0");
-    const std::string approvedHours = enter("Mark", show("select max(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0"), "MANAGER");
-    const std::string postedHours = enter("Mark", show("select min(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0 and TrNo > ?", hours), "MANAGER");
+    const std::string approvedHours =
+        enter("Mark", show("select max(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0"), "MANAGER");
+    const std::string postedHours =
+        enter("Mark", show("select min(TrNo) from MF_HATransHdr where Approved = 0 and Void_ = 0 and TrNo > ?", hours),
+              "MANAGER");
     db.run(on("MF_HAPosting", postedHours, "DAILY"));
     const std::string usage = produce("BAG1", "PO-BAGS", 20, 10);
     const std::string madeReceipt = enter("ReceiptOf", usage);
@@ -137,14 +141,18 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
         {"MF_HAPosting", "", call("MF_HAPosting", approvedHours, "'DAILY'"), poster},
         {"MF_OrderPosting", "", call("MF_OrderPosting", "PO-CLOSED", "'DAILY'"), monthEnd},
         {"MF_UnPosting", "Issue", call("MF_UnPosting", postedIssue, "'IN'"), poster},
-        {"MF_UnPosting", "Receipt", call("MF_UnPosting", show("select TrNo from INTransHdr where OrderNo = 'PO-CLOSED' and TransCode = 5"), "'IN'"), poster},
+        {"MF_UnPosting", "Receipt",
+         call("MF_UnPosting", show("select TrNo from INTransHdr where OrderNo = 'PO-CLOSED' and TransCode = 5"),
+              "'IN'"),
+         poster},
         {"MF_UnPosting", "Inspection", call("MF_UnPosting", postedInspection, "'IN'"), poster},
         {"MF_UnPosting", "Transfer", call("MF_UnPosting", postedTransfer, "'IN'"), monthEnd},
         {"MF_UnPosting", "Hours", call("MF_UnPosting", postedHours, "'HA'"), poster},
         {"MF_UnPosting", "Order", call("MF_UnPosting", "PO-POSTED", "'ORD'"), monthEnd},
 
         {"MF_BatchPostDC", "", plain(fmt::format("select MF_BatchPostDC({}, 'DAILY', 6)", range)), monthEnd},
-        {"MF_BatchPostTransfer", "", plain(fmt::format("select MF_BatchPostTransfer({}, 'DAILY', '')", range)), monthEnd},
+        {"MF_BatchPostTransfer", "", plain(fmt::format("select MF_BatchPostTransfer({}, 'DAILY', '')", range)),
+         monthEnd},
         {"MF_BatchPostHoursAcc", "", plain(fmt::format("select MF_BatchPostHoursAcc({}, 'DAILY')", range)), monthEnd},
         {"MF_BatchPostProdOrder", "", plain(fmt::format("select MF_BatchPostProdOrder({}, 'DAILY')", range)), monthEnd},
         {"MF_BatchUnPostDC", "", plain(fmt::format("select MF_BatchUnPostDC({}, 6)", range)), monthEnd},
@@ -171,7 +179,8 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
         {"MF_ClosePO", "Ignore", closing("PO-DONE", 1, 1), monthEnd},
         {"MF_ClosePO", "Reopen", closing("PO-CLOSED", 0, 0), monthEnd},
         {"MF_OrderVarianceAllocation", "", plain("select MF_OrderVarianceAllocation(2)"), monthEnd},
-        {"MF_VarAllocationPost", "", plain("select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'DAILY')"), monthEnd},
+        {"MF_VarAllocationPost", "", plain("select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'DAILY')"),
+         monthEnd},
         {"MF_VarAllocationUnPost", "",
          plain("select MF_VarAllocationUnPost(2) "
                "from (select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'DAILY')) posted"),

@@ -94,6 +94,8 @@ struct WindowView {
     /// Goes up whenever the window places the focus, also on the control that has it: its text is to be selected.
     int focusCount = 0;
     int defaultButton = -1;
+    /// Pressed by Esc.
+    int cancelButton = -1;
     /// Closing the program now would drop an entry in progress.
     bool form = false;
 };

@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "letters.h"
+
 #include <algorithm>
 
 namespace korva {
@@ -128,6 +130,7 @@ WindowView Window::view() {
                     .focus = indexOf(focus_),
                     .focusCount = focusCount_,
                     .defaultButton = indexOf(defaultButton_),
+                    .cancelButton = indexOf(cancelButton_),
                     .form = isForm()};
     for (const auto& control : controls_)
         control->describe(view.controls[control->index_]);
@@ -140,6 +143,7 @@ WindowView Window::view() {
                 control.text = translator->Translate(control.text);
         }
     }
+    letters_ = giveLetters(view, letters_);
     return view;
 }
 

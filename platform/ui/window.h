@@ -146,6 +146,8 @@ private:
     Control* defaultButton_ = nullptr;
     Control* cancelButton_ = nullptr;
     std::multimap<Input::Action, Control::Handler> handlers_;
+    /// The accelerators that the window gave where the controls had none, by index; 0 for none.
+    std::vector<char> letters_;
 
     Control* focus_ = nullptr;
     int focusCount_ = 0;

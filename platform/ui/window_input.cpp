@@ -152,8 +152,11 @@ void Window::accelerate(int letter) {
         ControlView view;
         control.describe(view);
         const bool captioned = view.kind == Kind::Button || view.kind == Kind::Check || view.kind == Kind::Page;
+        const char given = control.index_ < std::ssize(letters_) ? letters_[control.index_] : 0;
+        const bool marked = given != 0 ? letter < 128 && given == std::toupper(letter)
+                                       : hasAccelerator(captioned ? view.text : view.prompt, letter);
         return view.shown && view.enabled && (view.kind == Kind::Page ? control.parent_ : &control)->onPageInFront() &&
-               hasAccelerator(captioned ? view.text : view.prompt, letter);
+               marked;
     };
     if (cancelButton_ != nullptr && answers(*cancelButton_))
         return cancel();

@@ -312,7 +312,7 @@ TEST_F(IssueLine, RightsTakeControlsAway) {
 TEST_F(IssueLine, ACodedExtraFieldIsRequiredAndTakesOnlyItsCodes) {
     storedLine("FILM", 0);
     openLine();
-    EXPECT_EQ(clerk.control("INT2:STRING1").prompt, "Supplier roll");
+    EXPECT_EQ(clerk.control("INT2:STRING1").prompt, "&Supplier roll") << "with a letter of its own";
     EXPECT_FALSE(clerk.shown("CALLLOOKUP:2"));
     EXPECT_FALSE(clerk.shown("INT2:STRING2")) << "captioned, but not used by issues";
     clerk.press("CANCEL");

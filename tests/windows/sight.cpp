@@ -1,5 +1,7 @@
 #include "sight.h"
 
+#include "platform/ui/letters.h"
+
 #include <algorithm>
 #include <fmt/core.h>
 #include <map>
@@ -24,14 +26,6 @@ void collect(const WindowView& window, int index, bool onlyInSight, std::vector<
 std::string captionOf(const ControlView& control) {
     const bool captioned = control.kind == Kind::Button || control.kind == Kind::Check || control.kind == Kind::Page;
     return captioned ? control.text : control.prompt;
-}
-
-/// 0 when it has none.
-char acceleratorOf(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i)
-        if (caption[i] == '&' && caption[++i] != '&')
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i])));
-    return 0;
 }
 
 /// These can afford to lose their letter to a button: Ctrl+Tab turns to a page, and what is typed in a list goes to its
@@ -74,10 +68,23 @@ std::vector<std::string> flawsOf(const WindowView& window) {
         if (const std::string& name = window.controls[index].name; !name.empty() && !names.insert(name).second)
             flaws.push_back("two controls are named " + name);
 
+    // A row shows its prompt in front of its first field, which has none of its own.
+    std::map<int, int> lentBy;
+    for (const int index : all)
+        if (const ControlView& row = window.controls[index]; row.kind == Kind::Row && !row.prompt.empty())
+            lentBy[row.children.front()] = index;
+    const auto wordsBefore = [&](int index) {
+        const std::string& own = captionOf(window.controls[index]);
+        return own.empty() && lentBy.contains(index) ? captionOf(window.controls[lentBy[index]]) : own;
+    };
+
     std::map<char, std::vector<const ControlView*>> byLetter;
     for (const int index : visible) {
         const ControlView& control = window.controls[index];
-        const char letter = acceleratorOf(captionOf(control));
+        const char letter = acceleratorIn(captionOf(control));
+        if (acceleratorIn(wordsBefore(index)) == 0 && takesFocus(control) && !control.readOnly &&
+            !wordsBefore(index).empty() && !hasKeyOfItsOwn(window, index))
+            flaws.push_back(fmt::format(R"("{}" has no accelerator)", wordsBefore(index)));
         if (letter == 0 || !control.enabled)
             continue;
         for (const ControlView* other : byLetter[letter])

@@ -354,9 +354,11 @@ Sql ZUBSQL1::locatorCondition() const {
     return Sql(type == Type::Integer ? "? = ?::integer" : "? = ?", column, search.value);
 }
 
+/// Dates and times are read as their fields read them, and a message shows them as the list does. A number is taken
+/// with any places, since the list may show fewer than the column holds.
 Picture ZUBSQL1::locatorPicture() const {
-    const Type type = columns_[view_.sortColumn].picture.type();
-    return type == Type::Date ? Picture("d10-") : Picture::of(type);
+    const Picture& shown = columns_[view_.sortColumn].picture;
+    return shown.numeric() ? Picture::of(shown.type()) : shown;
 }
 
 /// Holds the first page (Down) or the last (Up).

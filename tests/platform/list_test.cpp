@@ -147,6 +147,59 @@ TEST_F(Lists, TheLocatorNarrowsOnTheSortColumn) {
     EXPECT_THAT(user.cells("LIST", "ID"), ElementsAre("ZA"));
 }
 
+Lookup orders(Context& ctx) {
+    auto& MFOH2 = ctx.MFOH2;
+    return {.name = "Orders",
+            .rows = from(MFOH2).where("MFOH2.TrNo like 'PO-%'"),
+            .columns = {{"Order", MFOH2.TrNo, 60},
+                        {"Date", MFOH2.TrDate, 50},
+                        {"Time", MFOH2.TrTime, 30},
+                        {"Quantity", MFOH2.Qty_ordered, 50, "n-14.2"}}};
+}
+
+// What a field takes, the locator takes; and it asks for the form in which the list shows it.
+TEST_F(Lists, TheLocatorReadsDatesTimesAndNumbersAsTheFieldsDo) {
+    const Date today = Date::today();
+    const struct {
+        const char* column;
+        const char* typed;
+        Value value;
+    } cases[] = {{"Date", "5", Date(today.year(), today.month(), 5)},
+                 {"Date", "0503", Date(today.year(), 3, 5)},
+                 {"Date", "29-12", Date(today.year(), 12, 29)},
+                 {"Date", "28-12-2025", Date(2025, 12, 28)},
+                 {"Date", "2025-12-27", Date(2025, 12, 27)},
+                 {"Time", "0503", Time(5, 3)},
+                 {"Time", "8", Time(8, 0)},
+                 {"Time", "14:30", Time(14, 30)},
+                 {"Quantity", "1,234.5", Decimal::parse("1234.5").value()},
+                 {"Quantity", "7", Decimal(7)}};
+    const std::vector<std::string> numbers =
+        column("select TrNo from MF_OrderHdr where TrNo like 'PO-%' order by TrNo");
+    ASSERT_GE(numbers.size(), std::size(cases));
+    for (size_t row = 0; row < std::size(cases); ++row)
+        db.run(Sql(
+            "update MF_OrderHdr set ? = ? where TrNo = ?",
+            Sql(std::map<std::string, std::string>{{"Date", "TrDate"}, {"Time", "TrTime"}, {"Quantity", "Qty_ordered"}}
+                    .at(cases[row].column)),
+            cases[row].value, numbers[row]));
+
+    user.open([] { runLookup(orders); });
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [title, typed, value] = cases[row];
+        user.clickHeading("LIST", title);
+        user.type("LOCATOR", typed);
+        EXPECT_THAT(user.cells("LIST", "Order"), testing::Contains(numbers[row])) << title << " " << typed;
+    }
+
+    user.clickHeading("LIST", "Date");
+    user.type("LOCATOR", "2025-13-01");
+    user.expect("Type it like " + today.shown());
+    user.clickHeading("LIST", "Time");
+    user.type("LOCATOR", "25:00");
+    user.expect("Type it like 14:30");
+}
+
 TEST_F(Lists, ALookupOpensOnThePresentCodeAndExitLeavesIt) {
     Context& ctx = user.context();
     ctx.MFM.McID = "Z1500";

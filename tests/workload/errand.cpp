@@ -1,8 +1,10 @@
 #include "errand.h"
 
+#include "korva/approval.h"
 #include "korva/hours.h"
 #include "korva/inspection.h"
 #include "korva/issue.h"
+#include "korva/labels.h"
 #include "korva/machine.h"
 #include "korva/posting.h"
 #include "korva/receipt.h"
@@ -20,13 +22,24 @@ struct DocumentKind {
     std::string header;
     /// What is changed on a line.
     std::string figure;
+    /// Where the approval workbench lists it: the tab, its list, and the end of its buttons' names.
+    std::string tab;
+    std::string tabList;
+    std::string tabButtons;
 };
 
-const std::vector<DocumentKind> kKinds{{"issue", TMATERIALISSUE, "INT4", "INT2:QTYUSED"},
-                                       {"usage", TMACHINEUSED, "MCH", "MCD:QT"},
-                                       {"receipt", TPRODUCTRECEIPT, "INT4", "INT2:QT"},
-                                       {"inspection", TINSPECTIONRECEIVE, "INT4", "INT2:QT"},
-                                       {"hours", THoursAccounting, "HAH", "LOC:PROD"}};
+const std::vector<DocumentKind> kKinds{
+    {"issue", TMATERIALISSUE, "INT4", "INT2:QTYUSED", "Issue", "LIST", ""},
+    {"usage", TMACHINEUSED, "MCH", "MCD:QT", "Machine Used", "LIST:6", ":MCH"},
+    {"receipt", TPRODUCTRECEIPT, "INT4", "INT2:QT", "Receipt", "LIST", ""},
+    {"inspection", TINSPECTIONRECEIVE, "INT4", "INT2:QT"},
+    {"hours", THoursAccounting, "HAH", "LOC:PROD", "Hour Accounting", "LIST:5", ":HA"}};
+
+/// The pages of the posting wizard, in the order that it posts them. Unposting goes the other way.
+const std::vector<std::string> kBatchSteps{"RECEIVEFG", "ISSUE", "HOURSACC", "PRODORDER", "TRANSFER"};
+
+/// The printed roll of the demo plant, which every slitting run cuts.
+constexpr const char* kSourceRoll = "REQ-ROLLS1P1";
 
 class Errand {
 public:
@@ -94,6 +107,10 @@ public:
     }
 
     bool post() {
+        if (operation_.kind == "batch")
+            return runBatch(true);
+        if (operation_.kind == "variance")
+            return postVariance(true);
         if (!findDocument("Approved = 1 and Posted = 0"))
             return false;
         pressToOpen("POST");
@@ -104,6 +121,10 @@ public:
     }
 
     bool unpost() {
+        if (operation_.kind == "batch")
+            return runBatch(false);
+        if (operation_.kind == "variance")
+            return postVariance(false);
         if (!findDocument("Posted = 1"))
             return false;
         hands_.press("UNPOST");
@@ -172,6 +193,137 @@ public:
         return true;
     }
 
+    /// Approve All on the workbench's tab, narrowed by the locator to the number of one document.
+    bool approveAll() {
+        if (!findDocument(Sql("Approved = 0 and Void_ = 0 and TrNo !~ '^:' and ?", ownRow(0)), false))
+            return false;
+        const std::string number = number_;
+        hands_.open(TPendingApproval);
+        hands_.turnTo("SHEET5", kind_->tab);
+        hands_.sortBy(kind_->tabList, "Transaction No");
+        hands_.type("LOCATOR", number);
+        hands_.highlight(kind_->tabList, "Transaction No", number);
+        hands_.press("APPROVEALL" + kind_->tabButtons);
+        const std::vector<std::string> left = user_.cells(kind_->tabList, "Transaction No");
+        // What is still listed was not approved; what has gone may also have been deleted or voided meanwhile.
+        if (std::ranges::find(left, number) != left.end() ||
+            !ScratchCursor(plant_).exists("select from Workload.Document where Sys = ? and Kind = ? and Void_ = 0",
+                                          operation_.sys, kind_->name))
+            throw Hands::Stopped{"overtaken"};
+        acknowledge("approved " + login(), "1");
+        return true;
+    }
+
+    /// Every page of the wizard, each over all its types.
+    bool runBatch(bool posting) {
+        // It takes long, and takes everything, so it is not done often.
+        if (!chance(30))
+            return false;
+        hands_.open(posting ? MF_BatchPost : MF_BatchUnpost);
+        hands_.choose("LOC:ENTITY2", "Korva Packaging");
+        hands_.press("OKBUTTON");
+        std::vector<std::string> steps = kBatchSteps;
+        if (!posting)
+            std::ranges::reverse(steps);
+        for (const std::string& step : steps) {
+            const std::string types = "LOC:TRTYPE" + step;
+            const std::vector<std::string> offered = user_.control(types + "1").choices;
+            if (offered.empty())
+                throw Hands::Stopped{"overtaken"};
+            hands_.choose(types + "1", offered.front());
+            hands_.choose(types + "2", offered.back());
+            const std::string button = !posting && step == "TRANSFER" ? "UNPOSTTRANSFER" : "POST" + step;
+            hands_.press(button);
+            hands_.press(button);
+        }
+        return true;
+    }
+
+    /// The period's order variances, worked out again. Refused while they are posted.
+    bool allocate() {
+        hands_.open(CalcVarianceAllocation);
+        hands_.leave("OK");
+        return true;
+    }
+
+    bool postVariance(bool posting) {
+        const int period = ctx_.GLO.CurrentPeriod;
+        ScratchCursor plant(plant_);
+        const bool posted = plant.exists("select from GLTRHDR where (Source, Sys) = ('VAR', ?)", period);
+        const bool allocated = plant.exists("select from MF_ORDERVARALLOCATIONPREPOST where PeriodID = ?", period);
+        if (posted == posting || !allocated)
+            return false;
+        operation_.sys = period;
+        hands_.open(TOrderVarAllocationPrePost);
+        if (posting) {
+            pressToOpen("POST");
+            hands_.choose("BATCH", "Month end");
+            hands_.leave("OK");
+        } else {
+            hands_.press("UNPOST");
+        }
+        if (user_.shown("POST") == posting)
+            throw Hands::Stopped{"overtaken"};
+        acknowledge("batchid VAR", posting ? "MONTHEND" : "");
+        return true;
+    }
+
+    /// The actual cost of one order, or of all of them.
+    bool recalculate() {
+        if (!findOrder(4) && !findOrder(5))
+            return false;
+        hands_.open(RecalculateOrderCostAct);
+        if (chance(80)) {
+            hands_.press("LOC:SPECIFIC");
+            hands_.type("LOC:ORDERNO", order_);
+        }
+        hands_.leave("OK");
+        return true;
+    }
+
+    /// A slitting run from the printed roll, on a line of the slitting order that has no label yet.
+    bool slit() {
+        const Rows lines = plant_.run("select Sys, LineNo from MF_MCHTransDtl d where OrderNo = 'PO-ROLLS' "
+                                      "and McID = 'SLT1' and not exists (select from MF_LabelHdr l "
+                                      "where (l.SiteID, l.Sys, l.LineNo) = (d.SiteID, d.Sys, d.LineNo)) limit 8");
+        if (lines.empty())
+            return false;
+        const int row = between(0, lines.size() - 1);
+        operation_.sys = lines.at(row, 0).integer();
+        const int lineNo = lines.at(row, 1).integer();
+        // People who are at it at the same time often think of the same cuts.
+        const int first = operation_.number / 8 + between(0, 2);
+        const int last = first + between(0, 1);
+        const int quantity = between(1, 9) * 100;
+        hands_.open([sys = operation_.sys, lineNo] { FPRINTLABEL(1, "PO-ROLLS", "MAIN", sys, lineNo, ""); });
+        hands_.type("MFLB:NOROLLASAL", kSourceRoll);
+        hands_.type("LOC:PT1", std::to_string(first));
+        hands_.type("LOC:PT2", std::to_string(last));
+        hands_.type("MFLB:QTYRESULT", std::to_string(quantity));
+        hands_.press("APPLY");
+        if (user_.focus() != "OK")
+            throw Hands::Stopped{"overtaken"};
+        hands_.leave("OK");
+        for (int cut = first; cut <= last; ++cut)
+            for (const char lane : {'A', 'B', 'C', 'D'})
+                acknowledge(fmt::format("qtyresult {}{}{}", kSourceRoll, lane, cut), std::to_string(quantity));
+        return true;
+    }
+
+    /// The reference of the only lot of a receipt of pouches.
+    bool changeLot() {
+        if (!findDocument("Approved = 1 and Posted = 0 and exists (select from INTransHdr h where (h.SiteID, h.Sys) = "
+                          "(d.SiteID, d.Sys) and MfRet = 9) and (select count(*) from INTransLot l "
+                          "where (l.SiteID, l.Sys) = (d.SiteID, d.Sys)) = 1"))
+            return false;
+        const std::string reference = fmt::format("Lot {}", operation_.number);
+        pressToOpen("LOTREFREMARKS");
+        hands_.type("LOC:MANUALREF", reference);
+        hands_.leave("OKBUTTON");
+        acknowledge("manualref", reference);
+        return true;
+    }
+
     void setKind(const std::string& name) {
         operation_.kind = name;
         const auto kind = std::ranges::find(kKinds, name, &DocumentKind::name);
@@ -200,15 +352,19 @@ private:
                    login(), approved);
     }
 
-    /// Everybody picks from the same few documents, among them those that are still being entered.
-    bool findDocument(const Sql& condition) {
+    /// Everybody picks from the same few documents, among them those that are still being entered. Unless told
+    /// otherwise, the document is then highlighted in its browse.
+    bool findDocument(const Sql& condition, bool inBrowse = true) {
         const Rows latest = plant_.run("select Sys, TrNo from (select * from Workload.Document where Kind = ? "
                                        "order by Sys desc offset 0) d where ? limit 4",
                                        kind_->name, condition);
         if (latest.empty())
             return false;
         const int row = between(0, latest.size() - 1);
-        goTo(latest.at(row, 0).integer(), latest.at(row, 1).text());
+        operation_.sys = latest.at(row, 0).integer();
+        number_ = latest.at(row, 1).text();
+        if (inBrowse)
+            goTo(operation_.sys, number_);
         return true;
     }
 
@@ -432,6 +588,7 @@ private:
     const DocumentKind* kind_ = nullptr;
     std::string order_;
     std::string receipt_;
+    std::string number_;
     int figure_ = 0;
     Date closingDate_;
 };
@@ -447,15 +604,30 @@ struct Verb {
 const std::vector<std::string> kAllKinds{"issue", "usage", "receipt", "inspection", "hours"};
 const std::vector<std::string> kEntered{"issue", "usage", "inspection", "hours"};
 const std::vector<std::string> kPosted{"issue", "receipt", "inspection", "hours"};
+const std::vector<std::string> kOnTheWorkbench{"issue", "usage", "receipt", "hours"};
 
-// Receipts are entered and voided with their machine usage, which itself is never posted.
+// Receipts are entered and voided with their machine usage, which itself is never posted. A batch posts all kinds at
+// once, and the variance is the period's.
 const std::vector<Verb> kVerbs{
-    {"enter", &Errand::enter, 7, kEntered},          {"change", &Errand::change, 3, kAllKinds},
-    {"cancel", &Errand::cancel, 2, kAllKinds},       {"approve", &Errand::approve, 4, kAllKinds},
-    {"unapprove", &Errand::unapprove, 2, kAllKinds}, {"post", &Errand::post, 3, kPosted},
-    {"unpost", &Errand::unpost, 2, kPosted},         {"void", &Errand::makeVoid, 1, kEntered},
-    {"delete", &Errand::remove, 1, kAllKinds},       {"renumber", &Errand::renumber, 1, kAllKinds},
-    {"close", &Errand::close, 30, {"order"}},        {"reopen", &Errand::reopen, 3, {"order"}}};
+    {"enter", &Errand::enter, 7, kEntered},
+    {"change", &Errand::change, 3, kAllKinds},
+    {"cancel", &Errand::cancel, 2, kAllKinds},
+    {"approve", &Errand::approve, 4, kAllKinds},
+    {"approve all", &Errand::approveAll, 1, kOnTheWorkbench},
+    {"unapprove", &Errand::unapprove, 2, kAllKinds},
+    {"post", &Errand::post, 3, kPosted},
+    {"unpost", &Errand::unpost, 2, kPosted},
+    {"post", &Errand::post, 1, {"batch", "variance"}},
+    {"unpost", &Errand::unpost, 1, {"batch", "variance"}},
+    {"void", &Errand::makeVoid, 1, kEntered},
+    {"delete", &Errand::remove, 1, kAllKinds},
+    {"renumber", &Errand::renumber, 1, kAllKinds},
+    {"close", &Errand::close, 30, {"order"}},
+    {"reopen", &Errand::reopen, 3, {"order"}},
+    {"allocate", &Errand::allocate, 2, {"variance"}},
+    {"recalculate", &Errand::recalculate, 2, {"order"}},
+    {"slit", &Errand::slit, 3, {"roll"}},
+    {"change lot", &Errand::changeLot, 3, {"receipt"}}};
 
 } // namespace
 

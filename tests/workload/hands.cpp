@@ -11,7 +11,9 @@ using Waiting = ScriptedUser::Waiting;
 /// The messages after which the work goes on.
 bool onlyInforms(const std::string& text) {
     constexpr std::string_view kNotices[] = {"Issued quantity is greather", "insufficient quantity for backflush",
-                                             "1 production order success"};
+                                             "1 production order success", "Journal(s) posted successfully",
+                                             "Journal(s) unposted successfully", "Allocation Finish",
+                                             "Actual Cost Finish"};
     return std::ranges::any_of(kNotices, [&](std::string_view notice) { return text.find(notice) != text.npos; });
 }
 
@@ -22,7 +24,7 @@ void require(bool stillSo) {
 
 } // namespace
 
-void Hands::open(void (*procedure)()) {
+void Hands::open(const std::function<void()>& procedure) {
     user_.open(procedure);
     if (const char* outcome = takeMessages())
         throw Stopped{outcome};
@@ -54,8 +56,16 @@ void Hands::highlight(const std::string& list, const std::string& column, const 
     step(list, [&] { user_.highlight(list, column, cell); });
 }
 
+void Hands::turnTo(const std::string& tabs, const std::string& caption) {
+    step(tabs, [&] { user_.choose(tabs, caption); });
+}
+
+void Hands::sortBy(const std::string& list, const std::string& column) {
+    step(list, [&] { user_.clickHeading(list, column); });
+}
+
 void Hands::find(const std::string& number) {
-    step("LIST", [&] { user_.clickHeading("LIST", "No"); });
+    sortBy("LIST", "No");
     type("LOCATOR", number);
     highlight("LIST", "No", number);
 }

@@ -15,7 +15,7 @@ public:
     /// The text of every message is added to `messages`.
     Hands(ScriptedUser& user, std::vector<std::string>& messages) : user_(user), messages_(messages) {}
 
-    void open(void (*procedure)());
+    void open(const std::function<void()>& procedure);
     void type(const std::string& name, const std::string& text);
     /// Says yes to any question.
     void press(const std::string& name);
@@ -23,6 +23,9 @@ public:
     void leave(const std::string& name);
     void choose(const std::string& name, const std::string& option);
     void highlight(const std::string& list, const std::string& column, const std::string& cell);
+    /// Turns to the page of this caption.
+    void turnTo(const std::string& tabs, const std::string& caption);
+    void sortBy(const std::string& list, const std::string& column);
     /// Narrows a browse to the document of this number.
     void find(const std::string& number);
 

@@ -43,6 +43,23 @@ insert into MF_SHIFT (TrDate, McID, Shift, Labor)
 select current_date + n, McID, TimeID, TrNo from Wanted, generate_series(0, 1) n, MF_Machine, MF_Time
 where Work = 1 and WCID in ('1', '5');
 
+-- The slitter's lines, one for each run of labels that is cut from the printed roll. A run may need a second try.
+with usage as (insert into MF_MCHTransHdr (SiteID, PeriodID, EntityID, TrDate, McID)
+               values ('MAIN', 2, 'PACK', current_date, 'SLT1') returning Sys)
+insert into MF_MCHTransDtl (SiteID, Sys, LineNo, Type, OrderNo, OperNo, Seq, McID)
+select 'MAIN', Sys, n, 1, 'PO-ROLLS', 10, 1, 'SLT1' from usage, generate_series(1, 3 * :orders) n;
+
+-- Receipts of pouches carry the mark that lets their lot be relabelled after approval, as the demo plant's do.
+create function Workload.MarkPouches() returns trigger language plpgsql as $$
+begin
+    if new.TransCode = 5 and new.Mf = 1 and exists (select from MF_OrderHdr where TrNo = new.OrderNo and ItemID = 'POUCH') then
+        new.MfRet := 9;
+    end if;
+    return new;
+end
+$$;
+create trigger MarkPouches before insert on INTransHdr for each row execute function Workload.MarkPouches();
+
 -- Whatever was there before is left alone.
 create table Workload.Start as select last_value Sys from DocumentSys;
 

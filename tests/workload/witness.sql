@@ -35,12 +35,15 @@ from (values ('INTransHdr', '', 'sys, trno, headernote, void_, posted'),
              ('INTransDtl', 'lineno', 'qt'), ('MF_MCHTransDtl', 'lineno', 'qt'), ('MF_HATransDtl', 'lineno', 'prodtime'),
              ('INTransHdrApproval', 'approverid', 'approved'), ('MF_HATransHdrApproval', 'approverid', 'approved'),
              ('MF_MCHTransHdrApproval', 'approverid', 'approved'),
-             ('MF_OrderHdr', '', 'date_closed')) t (TableName, RowName, Columns)
+             ('MF_OrderHdr', '', 'date_closed'), ('INTransLot', '', 'manualref'),
+             -- A journal names its document by Source and Sys; that of the variance, by the period.
+             ('GLTRHDR', 'source', 'batchid'), ('MF_LabelHdr', 'norolljadi', 'qtyresult')) t (TableName, RowName, Columns)
 \gexec
 
 -- The users' side, written down when the run is over. Oldest is the earliest operation that was still going on when this
 -- one began; Sys is the document that it was meant for.
-create table Workload.Operation (Operation integer primary key, Oldest integer, Verb text, Sys integer, Outcome text);
+create table Workload.Operation (
+    Operation integer primary key, Oldest integer, Verb text, Kind text, Sys integer, Outcome text);
 create table Workload.Acknowledged (Operation integer, Sys integer, Fact text, Value text);
 
 create view Workload.Faults (Rule, Offender) as
@@ -49,6 +52,11 @@ select 'what was acknowledged has been stored', concat_ws(' ', o.Verb, a)
 from Workload.Acknowledged a join Workload.Operation o using (Operation)
 where not exists (select from Workload.Change c
                   where (c.Sys, c.Fact) = (a.Sys, a.Fact) and coalesce(c.Became, '') = a.Value and c.Operation >= o.Oldest)
+union all
+-- A batch run goes only its own way: posting writes journals, unposting takes them away.
+select 'a batch run goes only its own way', concat_ws(' ', o.Verb, c)
+from Workload.Change c join Workload.Operation o using (Operation)
+where o.Kind = 'batch' and c.Fact ~ '^batchid ' and (c.Became is null) = (o.Verb = 'post')
 union all
 select 'what stands is altered only on purpose', concat_ws(' ', o.Verb, c)
 from Workload.Change c join Workload.Operation o using (Operation)
@@ -59,6 +67,8 @@ where c.Was !~ '^:'
       when 'trno' then o.Verb = 'renumber' and c.Sys = o.Sys
       when 'headernote' then c.Became = 'Note ' || c.Operation
       when 'posted' then o.Verb = 'unpost'
+      when 'batchid' then o.Verb = 'unpost'
+      when 'manualref' then o.Verb = 'change lot' and c.Sys = o.Sys
       when 'approved' then o.Verb = 'unapprove' and c.Sys = o.Sys
       when 'date_closed' then o.Verb = 'reopen' and c.Sys = o.Sys
       when 'void_' then false

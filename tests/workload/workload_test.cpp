@@ -74,8 +74,8 @@ protected:
         Connection db(server_.conninfo(), "korva");
         db.run("set synchronous_commit = off");
         for (const Operation& operation : operations_) {
-            db.run("insert into Workload.Operation values (?, ?, ?, ?, ?)", operation.number, operation.oldest,
-                   operation.verb, operation.sys, operation.outcome);
+            db.run("insert into Workload.Operation values (?, ?, ?, ?, ?, ?)", operation.number, operation.oldest,
+                   operation.verb, operation.kind, operation.sys, operation.outcome);
             for (const Operation::Fact& fact : operation.acknowledged)
                 db.run("insert into Workload.Acknowledged values (?, ?, ?, ?)", operation.number, operation.sys,
                        fact.name, fact.value);
@@ -130,7 +130,7 @@ protected:
         for (const auto& [text, times] : refusals)
             fmt::print("{:7} {}\n", times, text);
 
-        constexpr const char* kRow = "{:10}{:11}{:>10}{:>10}{:>10}{:>10}\n";
+        constexpr const char* kRow = "{:12}{:11}{:>10}{:>10}{:>10}{:>10}\n";
         fmt::print(kRow, "", "", "done", "refused", "overtaken", "cut off");
         for (const auto& [verb, kind] : everyErrand())
             fmt::print(kRow, verb, kind, count(verb, kind, "done"), count(verb, kind, "refused"),

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -11,7 +12,8 @@ namespace korva::test {
 
 using namespace std::chrono_literals;
 
-Process::Process(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+Process::Process(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                 bool talkedTo) {
     std::vector<const char*> arguments{"env"};
     for (const auto* words : {&environment, &command})
         for (const std::string& word : *words)
@@ -19,17 +21,24 @@ Process::Process(const std::vector<std::string>& command, const std::vector<std:
     arguments.push_back(nullptr);
 
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0 || (id_ = fork()) < 0)
+    int inputEnds[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0 || (talkedTo && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) || (id_ = fork()) < 0)
         throw std::system_error(errno, std::generic_category(), "Cannot start " + command.front());
     if (id_ == 0) {
         // A test that is killed leaves nothing running.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(ends[1], STDOUT_FILENO);
+        if (talkedTo)
+            dup2(inputEnds[0], STDIN_FILENO);
         execvp(arguments.front(), const_cast<char**>(arguments.data()));
         _exit(127);
     }
     close(ends[1]);
     output_ = ends[0];
+    if (talkedTo) {
+        close(inputEnds[0]);
+        input_ = inputEnds[1];
+    }
 }
 
 Process::~Process() {
@@ -38,6 +47,8 @@ Process::~Process() {
         waitpid(id_, nullptr, 0);
     }
     close(output_);
+    if (input_ >= 0)
+        close(input_);
 }
 
 std::optional<std::string> Process::readLine() {
@@ -53,6 +64,12 @@ std::string Process::readAll() {
     while (const auto line = readLine())
         text += *line + "\n";
     return text;
+}
+
+bool Process::writeLine(const std::string& line) {
+    const std::string text = line + "\n";
+    // A socket, so that a process that has gone does not take the test with it.
+    return input_ >= 0 && send(input_, text.data(), text.size(), MSG_NOSIGNAL) == std::ssize(text);
 }
 
 std::optional<int> Process::exitCode() {

@@ -11,8 +11,9 @@ namespace korva::test {
 /// Another program, which ends with this object at the latest. What it prints on standard error goes to the test's.
 class Process {
 public:
-    /// `environment` holds NAME=VALUE, in addition to the test's own.
-    explicit Process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+    /// `environment` holds NAME=VALUE, in addition to the test's own. Unless `talkedTo`, its input is the test's.
+    explicit Process(const std::vector<std::string>& command, const std::vector<std::string>& environment = {},
+                     bool talkedTo = false);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -21,6 +22,8 @@ public:
     std::optional<std::string> readLine();
     /// The rest of its output.
     std::string readAll();
+    /// Writes to the input of a process that is talked to. False once it has gone.
+    bool writeLine(const std::string& line);
     /// Its exit code, or 128 plus the signal that ended it; nothing while it runs.
     std::optional<int> exitCode();
     void signal(int number) const;
@@ -28,6 +31,7 @@ public:
 private:
     int id_;
     int output_;
+    int input_ = -1;
     std::optional<int> exitCode_;
 };
 

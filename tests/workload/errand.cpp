@@ -205,10 +205,12 @@ public:
         hands_.highlight(kind_->tabList, "Transaction No", number);
         hands_.press("APPROVEALL" + kind_->tabButtons);
         const std::vector<std::string> left = user_.cells(kind_->tabList, "Transaction No");
-        // What is still listed was not approved; what has gone may also have been deleted or voided meanwhile.
+        // What has gone from the list may also have been approved by another approver of the same turn, or
+        // deleted, or voided, or no longer be this login's turn.
         if (std::ranges::find(left, number) != left.end() ||
-            !ScratchCursor(plant_).exists("select from Workload.Document where Sys = ? and Kind = ? and Void_ = 0",
-                                          operation_.sys, kind_->name))
+            !ScratchCursor(plant_).exists(
+                Sql("select from Workload.Document d where Sys = ? and Kind = ? and ?", operation_.sys, kind_->name,
+                    ownRow(1))))
             throw Hands::Stopped{"overtaken"};
         acknowledge("approved " + login(), "1");
         return true;
@@ -321,6 +323,25 @@ public:
         hands_.type("LOC:MANUALREF", reference);
         hands_.leave("OKBUTTON");
         acknowledge("manualref", reference);
+        return true;
+    }
+
+    /// What the killed program of this login left unfinished: a document that still has its provisional number is
+    /// completed, or deleted.
+    bool resume(int killed) {
+        const Rows left = plant_.run(leftUnfinished(killed));
+        if (left.empty())
+            return false;
+        setKind(left.first(0).text());
+        goTo(left.first(1).integer(), left.first(2).text());
+        if (chance(50)) {
+            removeFound();
+            return true;
+        }
+        openForm();
+        hands_.leave("OK");
+        if (stillListed())
+            acknowledge("trno", user_.cell("LIST", "No"));
         return true;
     }
 
@@ -637,6 +658,17 @@ std::vector<std::pair<std::string, std::string>> everyErrand() {
         for (const std::string& kind : verb.kinds)
             errands.emplace_back(verb.name, kind);
     return errands;
+}
+
+Sql leftUnfinished(int killed) {
+    return Sql("select Kind, Sys, TrNo from Workload.Document where TrNo ~ '^:' and Void_ = 0 and Sys in "
+               "(select Sys from Workload.Change where Operation = ? and Fact = 'sys' and Became is not null)",
+               killed);
+}
+
+bool carryOn(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user, int killed) {
+    operation.verb = "carry on";
+    return Errand(operation, dice, plant, user).resume(killed);
 }
 
 void runErrand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user) {

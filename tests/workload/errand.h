@@ -17,4 +17,10 @@ std::vector<std::pair<std::string, std::string>> everyErrand();
 /// at. Throws Hands::Stopped when it cannot be finished, and leaves the windows open either way.
 void runErrand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user);
 
+/// The documents that the operation `killed` has left with their provisional numbers: Kind, Sys, TrNo.
+Sql leftUnfinished(int killed);
+
+/// Has the user finish what the operation `killed` left undone when its program was killed. False if it left nothing.
+bool carryOn(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user, int killed);
+
 } // namespace korva::test

@@ -13,10 +13,11 @@ struct Operation {
     /// The earliest operation that was still going on when this one began.
     int oldest = 0;
     std::string verb;
-    /// issue, usage, receipt, inspection, hours or order.
+    /// issue, usage, receipt, inspection, hours, order, batch, variance or roll.
     std::string kind;
     int sys = 0;
-    /// "done", "refused" with a message, "overtaken" by another user so that the window did not offer it, or "cut off".
+    /// "done", "refused" with a message, "overtaken" by another user so that the window did not offer it, "cut off",
+    /// or "killed" with its program.
     std::string outcome;
     /// Every message that the user was shown.
     std::vector<std::string> messages;
@@ -29,6 +30,16 @@ struct Operation {
         std::string value;
     };
     std::vector<Fact> acknowledged;
+
+    /// Whether its connection was cut on purpose.
+    bool cut = false;
+    /// What went wrong in the test itself.
+    std::string fault;
 };
+
+/// An operation as lines of text, for a user who works in a program of its own: each line names a field.
+std::vector<std::string> linesOf(const Operation& operation);
+/// Takes in one such line.
+void takeLine(Operation& operation, const std::string& line);
 
 } // namespace korva::test

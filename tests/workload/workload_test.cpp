@@ -1,14 +1,17 @@
-// Eight users at once on the same few items and orders, while their connections are cut and the server is killed.
+// Eight users at once on the same few items and orders, while their connections are cut, the programs of some of
+// them are killed, and the server is killed.
 //
 // KORVA_WORKLOAD_OPERATIONS gives the size and KORVA_WORKLOAD_SEED the seed. The seed fixes the dice of every
 // operation; who gets there first is up to the machine.
 
+#include "desk.h"
 #include "errand.h"
 #include "platform/sql/plain_words.h"
 #include "server.h"
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -19,9 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kLogins[] = {"CLERK", "CLERK", "FOREMAN", "FOREMAN", "MANAGER", "MANAGER", "ADMIN", "ADMIN"};
+/// Those who work in a program of their own, which is killed now and then, are marked.
+constexpr std::pair<const char*, bool> kLogins[] = {{"CLERK", false},  {"CLERK", true},    {"FOREMAN", false},
+                                                    {"FOREMAN", true}, {"MANAGER", false}, {"MANAGER", true},
+                                                    {"ADMIN", false},  {"ADMIN", false}};
 constexpr int kTimesEachErrand = 2;
-constexpr std::string_view kConnectionLost = "The connection to the database has been lost.";
 constexpr std::string_view kDeadlock = "40P01";
 constexpr std::string_view kLockTimeout = "55P03";
 
@@ -35,21 +40,14 @@ long timesShown(const Operation& operation, std::string_view text) {
                                  [&](const std::string& message) { return message.find(text) != message.npos; });
 }
 
-/// A user's connections: the one that the windows work on, and the test's own beside it.
-struct Desk {
-    Desk(const std::string& conninfo, const char* login) : plant(conninfo, "korva"), user(conninfo, login) {}
-
-    Connection plant;
-    ScriptedUser user;
-    const int backend = user.context().sql.integer("select pg_backend_pid()");
-};
-
 class Workload : public testing::Test {
 protected:
     void run() {
         std::vector<std::jthread> users;
-        for (const char* login : kLogins)
-            users.emplace_back([this, login](const std::stop_token& stop) { work(login, stop); });
+        for (const auto& [login, ownProgram] : kLogins)
+            users.emplace_back([this, login, ownProgram](const std::stop_token& stop) {
+                ownProgram ? workInOwnProgram(login, stop) : work(login, stop);
+            });
 
         while (!finished()) {
             std::this_thread::sleep_for(50ms);
@@ -130,13 +128,35 @@ protected:
         for (const auto& [text, times] : refusals)
             fmt::print("{:7} {}\n", times, text);
 
-        constexpr const char* kRow = "{:12}{:11}{:>10}{:>10}{:>10}{:>10}\n";
-        fmt::print(kRow, "", "", "done", "refused", "overtaken", "cut off");
-        for (const auto& [verb, kind] : everyErrand())
+        constexpr const char* kRow = "{:12}{:11}{:>10}{:>10}{:>10}{:>10}{:>10}\n";
+        fmt::print(kRow, "", "", "done", "refused", "overtaken", "cut off", "killed");
+        std::vector<std::pair<std::string, std::string>> errands = everyErrand();
+        errands.emplace_back("carry on", "");
+        for (const auto& [verb, kind] : errands)
             fmt::print(kRow, verb, kind, count(verb, kind, "done"), count(verb, kind, "refused"),
-                       count(verb, kind, "overtaken"), count(verb, kind, "cut off"));
-        fmt::print("Seed {}: {} operations, {} connections cut, the server killed {} times\n", seed_,
-                   operations_.size(), cuts_.load(), crashes_.load());
+                       count(verb, kind, "overtaken"), count(verb, kind, "cut off"), count(verb, kind, "killed"));
+
+        std::map<std::string, int> states;
+        for (const Operation& operation : operations_)
+            for (const SqlError& error : operation.refusals)
+                ++states[error.state()];
+        std::string byState;
+        for (const auto& [state, times] : states)
+            byState += fmt::format(" {} {},", state, times);
+        fmt::print("Refused by the database, by SQLSTATE:{}\n", byState.substr(0, byState.size() - 1));
+        fmt::print("Seed {}: {} operations, {} connections cut, {} programs of users killed, the server killed {} "
+                   "times\n",
+                   seed_, operations_.size(), cuts(), kills_.load(), crashes_.load());
+    }
+
+    long cuts() const { return std::ranges::count(operations_, true, &Operation::cut); }
+
+    void reportLosses() {
+        const int lost = Connection(server_.conninfo(), "korva")
+                             .run("select count(*) from Workload.Faults where Rule ~ '^what was acknowledged'")
+                             .first()
+                             .integer();
+        fmt::print("Every acknowledged change is present: {}\n", lost == 0 ? "yes" : fmt::format("no, {} lost", lost));
     }
 
     bool everythingWasDone() const {
@@ -145,12 +165,15 @@ protected:
         });
     }
 
-    std::atomic<int> cuts_ = 0;
     std::atomic<int> crashes_ = 0;
+    std::atomic<int> kills_ = 0;
 
 private:
     void work(const char* login, const std::stop_token& stop) {
         std::optional<Desk> desk;
+        const Desk::Script errand = [&](Operation& operation, std::mt19937& dice) {
+            runErrand(operation, dice, desk->plant, desk->user);
+        };
         while (!stop.stop_requested()) {
             try {
                 if (!desk)
@@ -160,56 +183,63 @@ private:
                 continue;
             }
             Operation operation = begin();
-            if (!perform(operation, *desk))
+            if (!desk->perform(operation, mishaps_, errand))
                 desk.reset();
             end(std::move(operation));
         }
     }
 
-    /// False when the user has to sign in again.
-    bool perform(Operation& operation, Desk& desk) {
-        std::seed_seq seeds{seed_, operation.number};
-        std::mt19937 dice(seeds);
-        Connection& db = desk.user.context().db;
-
-        // The connection goes at some statement on the way, which may be in the middle of a button's work.
-        int statementsLeft = dice() % operationsPerCut_ == 0 ? static_cast<int>(1 + dice() % 120) : 0;
-        bool connected = true;
-        db.observe([&](const Sql&) {
-            if (--statementsLeft == 0) {
-                connected = false;
-                ++cuts_;
-                desk.plant.run("select pg_terminate_backend(?)", desk.backend);
+    /// A user in a program that is killed now and then. The next program of the login carries on where it stopped.
+    void workInOwnProgram(const char* login, const std::stop_token& stop) {
+        std::mt19937 delays(seed_);
+        int killed = 0;
+        while (!stop.stop_requested()) {
+            Process program({std::filesystem::read_symlink("/proc/self/exe"), "desk", login},
+                            {"KORVA_WORKLOAD_CONNINFO=" + server_.conninfo(), fmt::format("KORVA_WORKLOAD_SEED={}", seed_),
+                             fmt::format("KORVA_WORKLOAD_CUTS={}", mishaps_.operationsPerCut),
+                             fmt::format("KORVA_WORKLOAD_KILLS={}", mishaps_.operationsPerKill),
+                             fmt::format("KORVA_WORKLOAD_KILLED={}", killed)},
+                            true);
+            std::optional<Operation> current;
+            bool killedOnPurpose = false;
+            while (const std::optional<std::string> line = program.readLine()) {
+                if (*line == "begin") {
+                    if (stop.stop_requested()) {
+                        program.writeLine("stop");
+                        continue;
+                    }
+                    current = begin();
+                    program.writeLine(fmt::format("{} {}", current->number, current->oldest));
+                } else if (*line == "kill") {
+                    // It dies before the statement that it was about to send, or some way into it.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delays() % 20));
+                    program.signal(SIGKILL);
+                    killedOnPurpose = true;
+                } else if (*line == "end" && current) {
+                    end(std::move(*current));
+                    current.reset();
+                } else if (current) {
+                    takeLine(*current, *line);
+                }
             }
-        });
-        db.observeRefusals([&](const SqlError& error) { operation.refusals.push_back(error); });
-
-        try {
-            db.run("select set_config('application_name', ?, false)", operation.number);
-            try {
-                runErrand(operation, dice, desk.plant, desk.user);
-                operation.outcome = "done";
-            } catch (const Hands::Stopped& stopped) {
-                operation.outcome = stopped.outcome;
+            while (!program.exitCode())
+                std::this_thread::sleep_for(10ms);
+            if (program.exitCode() != (killedOnPurpose ? 128 + SIGKILL : 0))
+                ADD_FAILURE() << "The program of " << login << " ended with " << *program.exitCode();
+            killed = 0;
+            if (killedOnPurpose) {
+                ++kills_;
+                if (current) {
+                    current->outcome = "killed";
+                    current->acknowledged.clear();
+                    current->messages.clear();
+                    killed = current->number;
+                    end(std::move(*current));
+                }
             }
-            Hands(desk.user, operation.messages).backOut();
-        } catch (const ConnectionError&) {
-            operation.messages.emplace_back(kConnectionLost);
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << describe(operation) << ": " << error.what();
-            connected = false;
+            if (!killedOnPurpose)
+                return;
         }
-        db.observe({});
-        db.observeRefusals({});
-
-        if (timesShown(operation, kConnectionLost) > 0) {
-            connected = false;
-            if (operation.outcome != "done")
-                operation.outcome = "cut off";
-        }
-        if (operation.outcome != "done")
-            operation.acknowledged.clear();
-        return connected;
     }
 
     Operation begin() {
@@ -219,6 +249,8 @@ private:
     }
 
     void end(Operation operation) {
+        if (!operation.fault.empty())
+            ADD_FAILURE() << describe(operation) << ": " << operation.fault;
         const std::lock_guard lock(mutex_);
         goingOn_.erase(operation.number);
         ++counts_[{operation.verb, operation.kind, operation.outcome}];
@@ -248,7 +280,9 @@ private:
     static constexpr int kMostOvertime = 4000;
     const int size_ = setting("KORVA_WORKLOAD_OPERATIONS", 1500);
     const int seed_ = setting("KORVA_WORKLOAD_SEED", 1);
-    const int operationsPerCut_ = std::max(size_ / 800, 30);
+    const Mishaps mishaps_{.seed = seed_,
+                           .operationsPerCut = std::max(size_ / 800, 30),
+                           .operationsPerKill = std::max(size_ / 1000, 60)};
     const int operationsPerCrash_ = std::max(size_ / 25, 400);
     Server server_{(size_ + kMostOvertime) / kOperationsPerOrder + 4};
 
@@ -263,13 +297,15 @@ TEST_F(Workload, EightUsersKeepTheBooksThroughCutsAndCrashes) {
     run();
     report();
     EXPECT_TRUE(everythingWasDone());
-    EXPECT_GT(cuts_, 0);
+    EXPECT_GT(cuts(), 0);
+    EXPECT_GT(kills_, 0);
     EXPECT_GT(crashes_, 0);
 
     checkMessages();
     recordOperations();
     expectNoRows("select * from CheckInvariants()");
     expectNoRows("select * from Workload.Faults");
+    reportLosses();
 }
 
 } // namespace

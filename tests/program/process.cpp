@@ -12,8 +12,7 @@ namespace korva::test {
 
 using namespace std::chrono_literals;
 
-Process::Process(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                 bool talkedTo) {
+Process::Process(const std::vector<std::string>& command, const std::vector<std::string>& environment, bool talkedTo) {
     std::vector<const char*> arguments{"env"};
     for (const auto* words : {&environment, &command})
         for (const std::string& word : *words)
@@ -22,7 +21,8 @@ Process::Process(const std::vector<std::string>& command, const std::vector<std:
 
     int ends[2];
     int inputEnds[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0 || (talkedTo && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) || (id_ = fork()) < 0)
+    if (pipe2(ends, O_CLOEXEC) != 0 ||
+        (talkedTo && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) || (id_ = fork()) < 0)
         throw std::system_error(errno, std::generic_category(), "Cannot start " + command.front());
     if (id_ == 0) {
         // A test that is killed leaves nothing running.

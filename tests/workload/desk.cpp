@@ -114,9 +114,12 @@ bool Desk::perform(Operation& operation, const Mishaps& mishaps, const Script& s
 }
 
 std::vector<std::string> linesOf(const Operation& operation) {
-    std::vector<std::string> lines{"verb " + escaped(operation.verb), "kind " + escaped(operation.kind),
-                                   fmt::format("sys {}", operation.sys), "outcome " + escaped(operation.outcome),
-                                   fmt::format("cut {}", operation.cut ? 1 : 0), "fault " + escaped(operation.fault)};
+    std::vector<std::string> lines{"verb " + escaped(operation.verb),
+                                   "kind " + escaped(operation.kind),
+                                   fmt::format("sys {}", operation.sys),
+                                   "outcome " + escaped(operation.outcome),
+                                   fmt::format("cut {}", operation.cut ? 1 : 0),
+                                   "fault " + escaped(operation.fault)};
     for (const std::string& message : operation.messages)
         lines.push_back("message " + escaped(message));
     for (const SqlError& error : operation.refusals)

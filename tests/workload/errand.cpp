@@ -208,9 +208,8 @@ public:
         // What has gone from the list may also have been approved by another approver of the same turn, or
         // deleted, or voided, or no longer be this login's turn.
         if (std::ranges::find(left, number) != left.end() ||
-            !ScratchCursor(plant_).exists(
-                Sql("select from Workload.Document d where Sys = ? and Kind = ? and ?", operation_.sys, kind_->name,
-                    ownRow(1))))
+            !ScratchCursor(plant_).exists(Sql("select from Workload.Document d where Sys = ? and Kind = ? and ?",
+                                              operation_.sys, kind_->name, ownRow(1))))
             throw Hands::Stopped{"overtaken"};
         acknowledge("approved " + login(), "1");
         return true;
@@ -629,26 +628,25 @@ const std::vector<std::string> kOnTheWorkbench{"issue", "usage", "receipt", "hou
 
 // Receipts are entered and voided with their machine usage, which itself is never posted. A batch posts all kinds at
 // once, and the variance is the period's.
-const std::vector<Verb> kVerbs{
-    {"enter", &Errand::enter, 7, kEntered},
-    {"change", &Errand::change, 3, kAllKinds},
-    {"cancel", &Errand::cancel, 2, kAllKinds},
-    {"approve", &Errand::approve, 4, kAllKinds},
-    {"approve all", &Errand::approveAll, 1, kOnTheWorkbench},
-    {"unapprove", &Errand::unapprove, 2, kAllKinds},
-    {"post", &Errand::post, 3, kPosted},
-    {"unpost", &Errand::unpost, 2, kPosted},
-    {"post", &Errand::post, 1, {"batch", "variance"}},
-    {"unpost", &Errand::unpost, 1, {"batch", "variance"}},
-    {"void", &Errand::makeVoid, 1, kEntered},
-    {"delete", &Errand::remove, 1, kAllKinds},
-    {"renumber", &Errand::renumber, 1, kAllKinds},
-    {"close", &Errand::close, 30, {"order"}},
-    {"reopen", &Errand::reopen, 3, {"order"}},
-    {"allocate", &Errand::allocate, 2, {"variance"}},
-    {"recalculate", &Errand::recalculate, 2, {"order"}},
-    {"slit", &Errand::slit, 3, {"roll"}},
-    {"change lot", &Errand::changeLot, 3, {"receipt"}}};
+const std::vector<Verb> kVerbs{{"enter", &Errand::enter, 7, kEntered},
+                               {"change", &Errand::change, 3, kAllKinds},
+                               {"cancel", &Errand::cancel, 2, kAllKinds},
+                               {"approve", &Errand::approve, 4, kAllKinds},
+                               {"approve all", &Errand::approveAll, 1, kOnTheWorkbench},
+                               {"unapprove", &Errand::unapprove, 2, kAllKinds},
+                               {"post", &Errand::post, 3, kPosted},
+                               {"unpost", &Errand::unpost, 2, kPosted},
+                               {"post", &Errand::post, 1, {"batch", "variance"}},
+                               {"unpost", &Errand::unpost, 1, {"batch", "variance"}},
+                               {"void", &Errand::makeVoid, 1, kEntered},
+                               {"delete", &Errand::remove, 1, kAllKinds},
+                               {"renumber", &Errand::renumber, 1, kAllKinds},
+                               {"close", &Errand::close, 30, {"order"}},
+                               {"reopen", &Errand::reopen, 3, {"order"}},
+                               {"allocate", &Errand::allocate, 2, {"variance"}},
+                               {"recalculate", &Errand::recalculate, 2, {"order"}},
+                               {"slit", &Errand::slit, 3, {"roll"}},
+                               {"change lot", &Errand::changeLot, 3, {"receipt"}}};
 
 } // namespace
 

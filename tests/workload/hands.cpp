@@ -10,9 +10,12 @@ using Waiting = ScriptedUser::Waiting;
 
 /// The messages after which the work goes on.
 bool onlyInforms(const std::string& text) {
-    constexpr std::string_view kNotices[] = {"Issued quantity is greather", "insufficient quantity for backflush",
-                                             "1 production order success", "Journal(s) posted successfully",
-                                             "Journal(s) unposted successfully", "Allocation Finish",
+    constexpr std::string_view kNotices[] = {"Issued quantity is greather",
+                                             "insufficient quantity for backflush",
+                                             "1 production order success",
+                                             "Journal(s) posted successfully",
+                                             "Journal(s) unposted successfully",
+                                             "Allocation Finish",
                                              "Actual Cost Finish"};
     return std::ranges::any_of(kNotices, [&](std::string_view notice) { return text.find(notice) != text.npos; });
 }

@@ -40,24 +40,23 @@ int workInOwnProgram(const char* login) {
     int killed = setting("KORVA_WORKLOAD_KILLED");
 
     std::string told;
-    const Desk::Reports reports{.progress =
-                                    [&](const Operation& operation) {
-                                        const std::string now =
-                                            fmt::format("{}\n{}\n{}", operation.verb, operation.kind, operation.sys);
-                                        if (now == told)
-                                            return;
-                                        told = now;
-                                        for (const std::string& line : linesOf(operation))
-                                            if (line.starts_with("verb") || line.starts_with("kind") ||
-                                                line.starts_with("sys"))
-                                                say(line);
-                                    },
-                                .die =
-                                    [&](bool waits) {
-                                        say("kill");
-                                        while (waits)
-                                            pause();
-                                    }};
+    const Desk::Reports reports{
+        .progress =
+            [&](const Operation& operation) {
+                const std::string now = fmt::format("{}\n{}\n{}", operation.verb, operation.kind, operation.sys);
+                if (now == told)
+                    return;
+                told = now;
+                for (const std::string& line : linesOf(operation))
+                    if (line.starts_with("verb") || line.starts_with("kind") || line.starts_with("sys"))
+                        say(line);
+            },
+        .die =
+            [&](bool waits) {
+                say("kill");
+                while (waits)
+                    pause();
+            }};
 
     std::optional<Desk> desk;
     for (;;) {

@@ -195,7 +195,8 @@ private:
         int killed = 0;
         while (!stop.stop_requested()) {
             Process program({std::filesystem::read_symlink("/proc/self/exe"), "desk", login},
-                            {"KORVA_WORKLOAD_CONNINFO=" + server_.conninfo(), fmt::format("KORVA_WORKLOAD_SEED={}", seed_),
+                            {"KORVA_WORKLOAD_CONNINFO=" + server_.conninfo(),
+                             fmt::format("KORVA_WORKLOAD_SEED={}", seed_),
                              fmt::format("KORVA_WORKLOAD_CUTS={}", mishaps_.operationsPerCut),
                              fmt::format("KORVA_WORKLOAD_KILLS={}", mishaps_.operationsPerKill),
                              fmt::format("KORVA_WORKLOAD_KILLED={}", killed)},
@@ -280,9 +281,8 @@ private:
     static constexpr int kMostOvertime = 4000;
     const int size_ = setting("KORVA_WORKLOAD_OPERATIONS", 1500);
     const int seed_ = setting("KORVA_WORKLOAD_SEED", 1);
-    const Mishaps mishaps_{.seed = seed_,
-                           .operationsPerCut = std::max(size_ / 800, 30),
-                           .operationsPerKill = std::max(size_ / 1000, 60)};
+    const Mishaps mishaps_{
+        .seed = seed_, .operationsPerCut = std::max(size_ / 800, 30), .operationsPerKill = std::max(size_ / 1000, 60)};
     const int operationsPerCrash_ = std::max(size_ / 25, 400);
     Server server_{(size_ + kMostOvertime) / kOperationsPerOrder + 4};
 

@@ -63,7 +63,9 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV510', 'NoAllocation', 'There is no variance allocation for %s.'),
     ('KV511', 'NoErrorAccount', 'The entity of %s has no System Error Account.'),
     ('KV512', 'BatchNotAllowed', 'You cannot post to batch "%s".'),
-    ('KV513', 'AllocationOutdated', 'Order %s was posted after the variance was calculated. Calculate it again.');
+    ('KV513', 'AllocationOutdated', 'Order %s was posted after the variance was calculated. Calculate it again.'),
+    ('KV514', 'PeriodAllocated',
+     'Production order %s was closed in a period whose variance allocation is posted. Unpost the allocation first.');
 
 -- As an enumeration, a misspelt name is found by the linter rather than by a user.
 do $$

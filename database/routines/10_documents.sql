@@ -229,8 +229,8 @@ begin
 end
 $$;
 
--- Voids a document; its triggers take back what it moved and counted.
-create function DBA.VoidDocument(p_Kind text, p_SiteID text, p_Sys integer, p_Login text) returns void
+-- Voids a document in the name of the login at work; its triggers take back what it moved and counted.
+create function DBA.VoidDocument(p_Kind text, p_SiteID text, p_Sys integer) returns void
 language plpgsql as $$
 declare
     v_Document constant AnyDocument := LockDocument(p_Kind, p_SiteID, p_Sys);
@@ -238,7 +238,7 @@ begin
     perform Refuse(FrozenBy(v_Document), v_Document.TrNo);
     execute format('update %s set Void_ = 1, Changed_by = left($3, 12) where %s',
                    HeaderTable(p_Kind), KeyCondition(p_Kind))
-        using p_SiteID, p_Sys, p_Login;
+        using p_SiteID, p_Sys, CurrentLogin();
 end
 $$;
 

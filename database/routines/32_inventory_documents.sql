@@ -195,12 +195,13 @@ $$;
 create trigger FollowRate after update of XRPeriod on DBA.INTransHdr for each row
     when (old.XRPeriod is distinct from new.XRPeriod and new.Posted = 0) execute function DBA.FollowRate();
 
--- Voids an inventory document that has no approval, and restores stock and progress.
-create function DBA.IN_Void(p_SiteID text, p_Sys integer, p_Login text) returns void
+-- Voids an inventory document that has no approval, and restores stock and progress. The last argument is the login,
+-- which the document takes from the connection.
+create function DBA.IN_Void(p_SiteID text, p_Sys integer, text) returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('IN_Void', DBA.VoidKind('IN', p_SiteID, p_Sys));
-    select DBA.VoidDocument('IN', p_SiteID, p_Sys, p_Login);
+    select DBA.VoidDocument('IN', p_SiteID, p_Sys);
 end;
 
 -- The manufacturing side of a void, after IN_Void: the document stops waiting for its approvers, and any consent to

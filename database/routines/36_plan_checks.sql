@@ -48,21 +48,21 @@ begin
 end
 $$;
 
--- Records that an approver accepts an issue beyond the plan. Only an approver of the document can, in their own name.
-create function DBA.MF_ItemQtyIssueAppException(p_SiteID text, p_Sys integer, p_OrderNo text, p_Login text,
-                                                p_Reason text) returns void
+-- Records that an approver accepts an issue beyond the plan. Only an approver of the document can, in their own name:
+-- the fourth argument is the login, which is taken from the connection.
+create function DBA.MF_ItemQtyIssueAppException(p_SiteID text, p_Sys integer, p_OrderNo text, text, p_Reason text)
+returns void
 language plpgsql security definer set search_path from current as $$
 declare
     v_Document constant AnyDocument := LockDocument('IN', p_SiteID, p_Sys);
 begin
     perform Refuse(nullif(FrozenBy(v_Document), 'HasApproval'), v_Document.TrNo);
     if not IsOwner() and not exists (select from INTransHdrApproval
-                                     where (SiteID, Sys, ApproverID) = (p_SiteID, p_Sys, p_Login)
-                                       and ApproverID = CurrentLogin()) then
+                                     where (SiteID, Sys, ApproverID) = (p_SiteID, p_Sys, CurrentLogin())) then
         perform Refuse('NotOwnRow', 'an approver of the document');
     end if;
     insert into MF_QtyException (SiteID, Sys, LoginID, OrderNo, Reason)
-    values (p_SiteID, p_Sys, p_Login, p_OrderNo, coalesce(p_Reason, ''))
+    values (p_SiteID, p_Sys, CurrentLogin(), p_OrderNo, coalesce(p_Reason, ''))
     on conflict (SiteID, Sys, LoginID) do update set Reason = excluded.Reason;
 end
 $$;

@@ -95,6 +95,6 @@ create trigger WithdrawVoided before update of Void_ on DBA.MF_HATransHdr
 create function DBA.MF_HAVoid(p_SiteID text, p_Sys integer) returns void
 language sql security definer set search_path from current as $$
     select RequireRight('MF_HAVoid', VoidKind('MFH', p_SiteID, p_Sys));
-    select VoidDocument('MFH', p_SiteID, p_Sys, CurrentLogin());
+    select VoidDocument('MFH', p_SiteID, p_Sys);
     delete from MF_HATransHdrApproval where (SiteID, Sys) = (p_SiteID, p_Sys);
 $$;

@@ -211,18 +211,18 @@ language sql stable security definer set search_path from current as $$
 $$;
 
 -- Voids machine usage with everything made from it: 2, or 1 when nothing had been. Refuses when any of it has an
--- approval.
-create function DBA.MF_MCHVoid(p_SiteID text, p_Sys integer, p_Login text) returns integer
+-- approval. The last argument is the login, which the documents take from the connection.
+create function DBA.MF_MCHVoid(p_SiteID text, p_Sys integer, text) returns integer
 language plpgsql security definer set search_path from current as $$
 declare
     v_Made MadeDocument;
 begin
     perform RequireRight('MF_MCHVoid');
-    perform VoidDocument('MFM', p_SiteID, p_Sys, p_Login);
+    perform VoidDocument('MFM', p_SiteID, p_Sys);
     delete from MF_MCHTransHdrApproval where (SiteID, Sys) = (p_SiteID, p_Sys);
     for v_Made in select * from MadeDocument where (SiteID, Sys) = (p_SiteID, p_Sys) and Void_ = 0 loop
         if v_Made.Kind = 'IN' then
-            perform IN_Void(v_Made.MadeSiteID, v_Made.MadeSys, p_Login);
+            perform IN_Void(v_Made.MadeSiteID, v_Made.MadeSys, CurrentLogin());
             perform MF_INVoid(v_Made.MadeSiteID, v_Made.MadeSys);
         else
             perform MF_HAVoid(v_Made.MadeSiteID, v_Made.MadeSys);

@@ -1,8 +1,9 @@
 -- The receipt, the backflush issue and the hours document that a machine-usage line implies.
--- The entry points lock with LockMachineWork; the routines above them rely on that.
+-- The entry points lock with LockMachineWork; the routines above them rely on that. What they make is made by the
+-- login at work, whichever login the window passes.
 
 -- Starts the receipt (TransCode 5) or issue (6) of a line, with a final number.
-create function DBA.StartMadeDocument(p_Usage DBA.MF_MCHTransHdr, p_OrderNo text, p_TransCode integer, p_Login text)
+create function DBA.StartMadeDocument(p_Usage DBA.MF_MCHTransHdr, p_OrderNo text, p_TransCode integer)
 returns DBA.INTransHdr
 language plpgsql as $$
 declare
@@ -25,7 +26,7 @@ begin
             INGetNewTrNo(v_Type.TrType, p_Usage.PeriodID), v_Type.TrType, p_TransCode, 1, p_Usage.TrDate,
             p_Usage.TrTime, p_Usage.TrDate, p_Usage.TrDate, coalesce(p_Usage.TrNo, ''), v_Order.TrManualRef,
             v_Order.TrManualRef2, p_OrderNo, v_Order.ProjectID, v_Order.LocationID, p_Usage.Labor, p_Usage.Shift, 'N',
-            (select Ccy1 from QZSetup), left(p_Login, 12))
+            (select Ccy1 from QZSetup), left(CurrentLogin(), 12))
     returning * into v_Header;
     return v_Header;
 end
@@ -33,7 +34,7 @@ $$;
 
 -- Makes a line's receipt say what the line says. What somebody added on the receipt itself, such as the lot's expiry
 -- date or another location, stays. A line that produced nothing loses its receipt, approved or not.
-create function DBA.MakeReceipt(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl, p_Login text) returns void
+create function DBA.MakeReceipt(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl) returns void
 language plpgsql as $$
 declare
     v_Operation Operation;
@@ -52,7 +53,7 @@ begin
         perform Refuse('LocationNotSet', 'Production order ' || p_Line.OrderNo);
     end if;
     if v_Receipt.Sys is null then
-        v_Receipt := StartMadeDocument(p_Usage, p_Line.OrderNo, 5, p_Login);
+        v_Receipt := StartMadeDocument(p_Usage, p_Line.OrderNo, 5);
         update MF_MCHTransDtl set TrNoRcp = v_Receipt.TrNo
         where (SiteID, Sys, LineNo) = (p_Line.SiteID, p_Line.Sys, p_Line.LineNo);
     end if;
@@ -85,7 +86,7 @@ begin
     end if;
     update INTransDtl
     set QT = p_Line.QT, UnitID = p_Line.UnitID, QTY2 = p_Line.QTY2, QTY_INV = p_Line.Qty_Reject,
-        ReasonID = p_Line.ReasonID, Changed_by = left(p_Login, 12)
+        ReasonID = p_Line.ReasonID, Changed_by = left(CurrentLogin(), 12)
     where (SiteID, Sys, LineNo) = (v_Received.SiteID, v_Received.Sys, v_Received.LineNo);
     perform INCreate_INTransHdr_Approval(v_Receipt.SiteID, v_Receipt.Sys, v_Receipt.TrType, 0);
 end
@@ -119,7 +120,7 @@ end
 $$;
 
 -- Makes a line's issue hold what the line needs, as far as stock goes. An issue that has an approval is not topped up.
-create function DBA.MakeBackflush(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl, p_Login text) returns void
+create function DBA.MakeBackflush(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl) returns void
 language plpgsql as $$
 declare
     v_Issue INTransHdr;
@@ -143,7 +144,7 @@ begin
         continue when v_Qty = v_Need.Issued or v_Qty > v_Need.Issued and v_Frozen;
 
         if v_Issue.Sys is null then
-            v_Issue := StartMadeDocument(p_Usage, p_Line.OrderNo, 6, p_Login);
+            v_Issue := StartMadeDocument(p_Usage, p_Line.OrderNo, 6);
             update MF_MCHTransDtl set TrnoIssue = v_Issue.TrNo
             where (SiteID, Sys, LineNo) = (p_Line.SiteID, p_Line.Sys, p_Line.LineNo);
         end if;
@@ -161,7 +162,7 @@ end
 $$;
 
 -- Makes the hours document of a line.
-create function DBA.MakeHours(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl, p_Login text) returns void
+create function DBA.MakeHours(p_Usage DBA.MF_MCHTransHdr, p_Line DBA.MF_MCHTransDtl) returns void
 language plpgsql as $$
 declare
     v_TrType constant text := (select HA_Create from MF_TrType where TrType = p_Usage.TrType);
@@ -174,7 +175,7 @@ begin
                                TrTime, ProjectID, Labor, Shift, Added_by)
     select p_Usage.SiteID, p_Usage.PeriodID, p_Usage.EntityID, GetNewMFNo(v_TrType, p_Usage.PeriodID), v_TrType, TrNo,
            coalesce(p_Usage.TrNo, ''), TrManualRef2, p_Usage.TrDate, p_Usage.TrTime, ProjectID, p_Usage.Labor,
-           p_Usage.Shift, left(p_Login, 12)
+           p_Usage.Shift, left(CurrentLogin(), 12)
     from MF_OrderHdr where TrNo = p_Line.OrderNo
     returning * into v_Hours;
 
@@ -190,9 +191,9 @@ end
 $$;
 
 -- Brings a line's receipt and backflush issue in line with it: makes, changes or removes them. Safe to call again and
--- again; documents made before keep their numbers. The last two arguments are the key of the line's order, which the
--- stored line names anyway.
-create function DBA.MF_MCHinsertIN(p_SiteID text, p_Sys integer, p_LineNo integer, p_Login text, text, integer)
+-- again; documents made before keep their numbers. The last three arguments are the login and the key of the line's
+-- order, which the connection and the stored line give anyway.
+create function DBA.MF_MCHinsertIN(p_SiteID text, p_Sys integer, p_LineNo integer, text, text, integer)
 returns void
 language plpgsql security definer set search_path from current as $$
 declare
@@ -209,15 +210,15 @@ begin
                              and not exists (select from Operation
                                              where (OrderNo, OperNo) = (v_Line.OrderNo, v_Line.OperNo))
                             then 'NoSuchOrder' end, v_Usage.TrNo);
-    perform MakeReceipt(v_Usage, v_Line, p_Login);
-    perform MakeBackflush(v_Usage, v_Line, p_Login);
+    perform MakeReceipt(v_Usage, v_Line);
+    perform MakeBackflush(v_Usage, v_Line);
 end
 $$;
 
 -- Follows up a change of approval. Once the document is approved it tops the backflush up, says so in the footer note
 -- if stock still falls short and there is room, and makes each line's hours document. Otherwise it removes those hours
 -- documents and that remark.
-create function DBA.MF_MCHApproveImpact(p_SiteID text, p_Sys integer, p_Login text) returns void
+create function DBA.MF_MCHApproveImpact(p_SiteID text, p_Sys integer, text) returns void
 language plpgsql security definer set search_path from current as $$
 declare
     c_Remark constant text := ' *BACKFLUSH ISSUE MATERIAL NOT COMPLETED';
@@ -241,8 +242,8 @@ begin
         v_Running := array(select l from MF_MCHTransDtl l join MF_OrderHdr o on o.TrNo = l.OrderNo
                            where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and l.Type <> 0 and o.Status < 5
                            order by l.LineNo);
-        perform MakeBackflush(v_Usage, l, p_Login) from unnest(v_Running) l where l.Backflush = 1;
-        perform MakeHours(v_Usage, l, p_Login) from unnest(v_Running) l where l.trnoHrAC is null;
+        perform MakeBackflush(v_Usage, l) from unnest(v_Running) l where l.Backflush = 1;
+        perform MakeHours(v_Usage, l) from unnest(v_Running) l where l.trnoHrAC is null;
         if length(v_Note || c_Remark) <= 500 and BackflushFallsShort(p_SiteID, p_Sys) then
             v_Note := v_Note || c_Remark;
         end if;

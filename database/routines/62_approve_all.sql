@@ -26,7 +26,8 @@ begin
     perform RequireRight(case p_Kind when 'IN' then 'MF_IN_ApproveAll' when 'MFR' then 'MF_PR_ApproveAll'
                          when 'MFO' then 'MF_PO_ApproveAll' when 'MFH' then 'MF_HA_ApproveAll'
                          when 'MFM' then 'MF_MCH_ApproveAll' when 'INI' then 'MF_INIIS_ApproveAll' end);
-    if p_Login <> CurrentLogin() and not IsOwner() then
+    -- Only the login at work approves, even the owner: the rows name who approved.
+    if p_Login <> CurrentLogin() then
         perform Refuse('NotOwnRow', p_Login);
     end if;
     v_Listed := array(

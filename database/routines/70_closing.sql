@@ -21,8 +21,9 @@ from DBA.MF_MCHTransDtl d join DBA.MF_MCHTransHdr h using (SiteID, Sys) where h.
 -- Closes (mode 1) or reopens (mode 0) the production orders within a range of requests and of numbers, and returns how
 -- many it changed. Closing takes approved orders of status 4 whose live documents are all approved and, unless
 -- p_Ignore is 1, include an issue and a receipt. Reopening takes those of status 5 whose ledger period is still open.
+-- The last argument is the login, which the orders take from the connection.
 create function DBA.MF_ClosePO(p_Request1 text, p_Request2 text, p_Order1 text, p_Order2 text, p_Mode integer,
-                               p_Date date, p_Ignore integer, p_Login text) returns integer
+                               p_Date date, p_Ignore integer, text) returns integer
 language plpgsql security definer set search_path from current as $$
 declare
     v_Orders text[];
@@ -40,13 +41,13 @@ begin
                       order by TrNo for no key update);
 
     if p_Mode = 1 then
-        update MF_OrderHdr o set Status = 5, Date_Closed = p_Date, Changed_by = left(p_Login, 12)
+        update MF_OrderHdr o set Status = 5, Date_Closed = p_Date, Changed_by = left(CurrentLogin(), 12)
         where o.TrNo = any (v_Orders)
           and (select count(*) filter (where d.Approved = 0) = 0
                       and (p_Ignore = 1 or bool_or(d.IsIssue) and bool_or(d.IsReceipt))
                from OrderDocument d where d.OrderNo = o.TrNo);
     else
-        update MF_OrderHdr o set Status = 4, Date_Closed = null, Changed_by = left(p_Login, 12)
+        update MF_OrderHdr o set Status = 4, Date_Closed = null, Changed_by = left(CurrentLogin(), 12)
         where o.TrNo = any (v_Orders)
           and not exists (select from QZPeriod where o.Date_Closed between StartDate and EndDate and GL_Status <> 0);
     end if;

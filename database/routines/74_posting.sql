@@ -26,6 +26,10 @@ select 'ORD', SiteID, Sys, TrNo, EntityID,
        Date_Closed, Approved, Posted, Void_,
        case when Status <> 5 then 'OrderNotClosed'::DBA.Reason
             when (select bool_or(not Settled) from DBA.OrderDocument where OrderNo = o.TrNo) then 'DocumentsNotPosted'
+            -- Its variance would stay in the order-variance account, since the period's allocation leaves it out.
+            when exists (select from DBA.MF_ORDERVARALLOCATIONPREPOST a join DBA.QZPeriod p using (PeriodID)
+                         where a.Posted = 1 and o.Date_Closed between p.StartDate and p.EndDate)
+                then 'PeriodAllocated'
        end,
        (select 'AllocationPosted'::DBA.Reason
         from DBA.MF_OrderVarAllocationPrePostDtl d
@@ -90,16 +94,32 @@ begin
 end
 $$;
 
+-- Locks what may forbid posting the locked documents: for orders, the periods they were closed in, against their
+-- allocation being posted meanwhile. The allocation locks its period more strongly, and so waits for the orders.
+create function DBA.LockForPosting(p_Source text, p_Keys DBA.DocumentKey[]) returns void
+language plpgsql set plan_cache_mode = force_custom_plan as $$
+begin
+    if p_Source = 'ORD' then
+        perform from QZPeriod p
+        where exists (select from unnest(p_Keys) k join MF_OrderHdr o using (SiteID, Sys)
+                      where o.Date_Closed between p.StartDate and p.EndDate)
+        order by PeriodID for share;
+    end if;
+end
+$$;
+
 -- Posts those of the locked documents that can be posted.
 create function DBA.PostDocuments(p_Source text, p_Keys DBA.DocumentKey[], p_BatchID text) returns void
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 declare
-    v_Heads constant JournalHead[] := array(
-        select (SiteID, Sys, s.TrNo, s.EntityID, s.PeriodID, s.TrDate)::JournalHead
-        from unnest(p_Keys) k join PostingState s using (SiteID, Sys)
-        where s.Source = p_Source and s.CannotPost is null order by SiteID, Sys);
-    v_Entries constant JournalEntry[] := EntriesOf(p_Source, v_Heads);
+    v_Heads JournalHead[];
+    v_Entries JournalEntry[];
 begin
+    perform LockForPosting(p_Source, p_Keys);
+    v_Heads := array(select (SiteID, Sys, s.TrNo, s.EntityID, s.PeriodID, s.TrDate)::JournalHead
+                     from unnest(p_Keys) k join PostingState s using (SiteID, Sys)
+                     where s.Source = p_Source and s.CannotPost is null order by SiteID, Sys);
+    v_Entries := EntriesOf(p_Source, v_Heads);
     perform WriteJournals(p_Source, v_Heads, v_Entries, p_BatchID, '');
     if p_Source = 'ORD' then
         update MF_OrderHdr o set Posted = 1, Status = 6, Variance = v.Amount
@@ -165,6 +185,7 @@ begin
     perform LockDocument(KindOfSource(p_Source), p_SiteID, p_Sys);
     -- Only this stronger lock waits for those who are unposting one of the order's documents.
     perform from MF_OrderHdr where p_Source = 'ORD' and (SiteID, Sys) = (p_SiteID, p_Sys) for update;
+    perform LockForPosting(p_Source, array[(p_SiteID, p_Sys)::DocumentKey]);
     perform Refuse(CannotPost, TrNo) from PostingState where (Source, SiteID, Sys) = (p_Source, p_SiteID, p_Sys);
     perform PostDocuments(p_Source, array[(p_SiteID, p_Sys)::DocumentKey], p_BatchID);
 end

@@ -25,8 +25,9 @@ language sql stable as $$
 $$;
 
 -- Allocates the variance of the posted orders that were closed in the period, in place of an earlier unposted run.
--- Of each product, the share that is still on hand at the period's end goes to stock (type 1) and the remainder to cost
--- of goods sold (type 2), so no fraction is lost.
+-- Of each entity's product, the share that is still on hand in that entity's warehouses at the period's end goes to
+-- stock (type 1) and the remainder to cost of goods sold (type 2), so no fraction is lost. Each order's share goes to
+-- the accounts of its own entity.
 create function DBA.MF_OrderVarianceAllocation(p_PeriodID integer) returns void
 language plpgsql security definer set search_path from current as $$
 declare
@@ -40,9 +41,12 @@ begin
 
     with closed as (
         select TrNo, EntityID, ItemID, Variance,
-               sum(InStockUnit(ItemID, UnitID, Qty_completed)) over (partition by ItemID) Completed,
-               (select coalesce(sum(EndQty), 0) from INITEMBALANCE b
-                where (b.PeriodID, b.ItemID) = (p_PeriodID, o.ItemID)) OnHand
+               sum(InStockUnit(ItemID, UnitID, Qty_completed)) over (partition by EntityID, ItemID) Completed,
+               (select coalesce(sum(b.EndQty), 0)
+                from INITEMBALANCE b
+                join INLOCATION l using (LocationID)
+                join INWAREHOUSE w on w.ID = l.WarehouseID
+                where (b.PeriodID, b.ItemID, w.EntityID) = (p_PeriodID, o.ItemID, o.EntityID)) OnHand
         from OrdersPostedIn(v_Period) o),
     split as (
         select *, case when Completed > 0 then round(Variance * greatest(least(OnHand, Completed), 0) / Completed, 4)
@@ -66,13 +70,16 @@ begin
 end
 $$;
 
--- Posts a period's allocation as one journal of the site and entity, while the period's ledger is open. It must cover
--- every order: the variance of one that was posted after the run would otherwise stay behind unnoticed.
-create function DBA.MF_VarAllocationPost(p_SiteID text, p_EntityID text, p_PeriodID integer, p_JournalType text,
-                                         p_BatchID text) returns void
+-- Posts a period's whole allocation, while the period's ledger is open: each entity's orders make a journal of that
+-- entity at the site, so that no entity's books carry another's accounts. The second argument is the entity at work,
+-- which posts the others' shares too: a period is allocated, posted and unposted as one. The allocation must cover
+-- every order, or the variance of one posted after the run would stay behind unnoticed.
+create function DBA.MF_VarAllocationPost(p_SiteID text, text, p_PeriodID integer, p_JournalType text, p_BatchID text)
+returns void
 language plpgsql security definer set search_path from current as $$
 declare
     v_Period constant QZPeriod := LockPeriod(p_PeriodID);
+    v_EntityID text;
 begin
     perform RequireRight('MF_VarAllocationPost');
     perform Refuse(case when count(*) = 0 then 'NoAllocation'::Reason
@@ -82,18 +89,25 @@ begin
     perform Refuse('AllocationOutdated', TrNo) from OrdersPostedIn(v_Period) o
     where Variance <> 0 and not exists (select from MF_OrderVarAllocationPrePostDtl where TrNo = o.TrNo);
 
-    perform WriteJournals(
-        'VAR',
-        array[(p_SiteID, p_PeriodID, AllocationNumber(v_Period), p_EntityID, p_PeriodID,
-               v_Period.EndDate)::JournalHead],
-        array(select (p_SiteID, p_PeriodID, UseVar, DbAcc, null, CrAcc, null)::JournalEntry
-              from MF_ORDERVARALLOCATIONPREPOST where PeriodID = p_PeriodID),
-        p_BatchID, coalesce(p_JournalType, ''));
+    for v_EntityID in select distinct o.EntityID
+                      from MF_OrderVarAllocationPrePostDtl d join MF_OrderHdr o using (TrNo)
+                      where d.PeriodID = p_PeriodID order by 1 loop
+        perform WriteJournals(
+            'VAR',
+            array[(p_SiteID, p_PeriodID, AllocationNumber(v_Period), v_EntityID, p_PeriodID,
+                   v_Period.EndDate)::JournalHead],
+            array(select (p_SiteID, p_PeriodID, sum(d.UseVar), d.DbAcc, null, d.CrAcc, null)::JournalEntry
+                  from MF_OrderVarAllocationPrePostDtl d join MF_OrderHdr o using (TrNo)
+                  where d.PeriodID = p_PeriodID and o.EntityID = v_EntityID
+                  group by d.CrAcc, d.DbAcc, d.Type_),
+            p_BatchID, coalesce(p_JournalType, ''));
+    end loop;
     update MF_ORDERVARALLOCATIONPREPOST set Posted = 1 where PeriodID = p_PeriodID;
 end
 $$;
 
--- Removes the journal of a period's allocation, while the period's ledger is open and has not posted it.
+-- Removes the journals of a period's allocation, every entity's, while the period's ledger is open and has posted
+-- none of them.
 create function DBA.MF_VarAllocationUnPost(p_PeriodID integer) returns void
 language plpgsql security definer set search_path from current as $$
 declare
@@ -103,7 +117,7 @@ begin
     perform Refuse(case when count(*) = 0 then 'NotPosted'::Reason
                         when v_Period.GL_Status <> 0 then 'PeriodClosed'
                         when max(Posted) = 1 then 'JournalPosted' end, AllocationNumber(v_Period))
-    from (select Posted from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID) for update) j;
+    from (select Posted from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID) order by JournalID for update) j;
 
     delete from GLTRHDR where (Source, Sys) = ('VAR', p_PeriodID);
     update MF_ORDERVARALLOCATIONPREPOST set Posted = 0 where PeriodID = p_PeriodID;

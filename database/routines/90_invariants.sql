@@ -100,27 +100,53 @@ left join DBA.INTransHdr i on i.TrNo = l.TrnoIssue and i.TransCode = 6
 left join DBA.MF_HATransHdr h on h.TrNo = l.trnoHrAC
 where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoHrAC);
 
+-- The accounts that each entity names. One that only other entities name is not its to post to; an item's stock
+-- account is every entity's.
+create view DBA.EntityAccount (EntityID, COAID) as
+select EntityID, COAID
+from DBA.QZENTITY,
+     unnest(array[ErrorCOAID, WipCOAID, AppliedCOAID, VarianceCOAID, StockVarianceCOAID, CogsCOAID]) COAID
+where COAID is not null;
+
+-- The periods whose variance allocation is posted.
+create view DBA.AllocatedPeriod as
+select * from DBA.QZPeriod p
+where exists (select from DBA.MF_ORDERVARALLOCATIONPREPOST a where a.PeriodID = p.PeriodID and a.Posted = 1);
+
 create view DBA.LedgerFaults (Invariant, Offender) as
 with journal as (
-    select j.Source, j.SiteID, j.Sys, j.TrNo, coalesce(sum(l.Debit), 0) Debit, coalesce(sum(l.Credit), 0) Credit,
+    select j.Source, j.SiteID, j.Sys, j.EntityID, j.TrNo, coalesce(sum(l.Debit), 0) Debit,
+           coalesce(sum(l.Credit), 0) Credit,
            coalesce(case j.Source when 'ORD' then sum(l.Debit - l.Credit) filter (where l.OrderNo is null)
                                   else sum(l.Debit) end, 0) Amount
     from DBA.GLTRHDR j left join DBA.GLTRDTL l using (JournalID) group by j.JournalID),
-posted (Source, Sys, TrNo, Amount) as (
-    select 'IN', Sys, TrNo, NetAmt from DBA.INTransHdr where Posted = 1
+posted (Source, Sys, EntityID, TrNo, Amount) as (
+    select 'IN', Sys, EntityID, TrNo, NetAmt from DBA.INTransHdr where Posted = 1
     union all
-    select 'HA', Sys, TrNo, coalesce(sum(Cost), 0)
-    from DBA.MF_HATransHdr left join DBA.MF_HATransDtl using (SiteID, Sys) where Posted = 1 group by Sys, TrNo
+    select 'HA', Sys, EntityID, TrNo, coalesce(sum(Cost), 0)
+    from DBA.MF_HATransHdr left join DBA.MF_HATransDtl using (SiteID, Sys) where Posted = 1
+    group by Sys, EntityID, TrNo
     union all
-    select 'ORD', Sys, TrNo, Variance from DBA.MF_OrderHdr where Posted = 1
+    select 'ORD', Sys, EntityID, TrNo, Variance from DBA.MF_OrderHdr where Posted = 1
     union all
-    select 'VAR', PeriodID, null, sum(abs(UseVar)) from DBA.MF_ORDERVARALLOCATIONPREPOST
-    where Posted = 1 group by PeriodID)
+    -- Each entity's journal holds its orders' shares, a line for each pair of accounts.
+    select 'VAR', PeriodID, EntityID, null, sum(abs(UseVar))
+    from (select d.PeriodID, o.EntityID, sum(d.UseVar) UseVar
+          from DBA.MF_ORDERVARALLOCATIONPREPOST a
+          join DBA.MF_OrderVarAllocationPrePostDtl d using (PeriodID, CrAcc, DbAcc, Type_)
+          join DBA.MF_OrderHdr o using (TrNo)
+          where a.Posted = 1 group by d.PeriodID, o.EntityID, d.CrAcc, d.DbAcc, d.Type_) v
+    group by PeriodID, EntityID)
 select 'a journal balances', TrNo from journal where Debit <> Credit
 union all
 select 'what is posted has a journal of its value',
-       concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), p.Amount, j.Amount)
-from posted p full join journal j using (Source, Sys) where p.Amount is distinct from j.Amount
+       concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), EntityID, p.Amount, j.Amount)
+from posted p full join journal j using (Source, Sys, EntityID) where p.Amount is distinct from j.Amount
+union all
+select 'a journal has only its entity''s accounts', concat_ws(' ', j.Source, j.TrNo, j.EntityID, l.COAID)
+from DBA.GLTRHDR j join DBA.GLTRDTL l using (JournalID)
+where exists (select from DBA.EntityAccount a where a.COAID = l.COAID and a.EntityID <> j.EntityID)
+  and not exists (select from DBA.EntityAccount a where a.COAID = l.COAID and a.EntityID = j.EntityID)
 union all
 select 'a posted order has nothing in process', concat_ws(' ', o.TrNo, l.COAID)
 from DBA.MF_OrderHdr o join DBA.GLTRDTL l on l.OrderNo = o.TrNo
@@ -133,7 +159,23 @@ group by PeriodID, CrAcc, DbAcc, Type_, a.UseVar having a.UseVar is distinct fro
 union all
 select 'an order''s variance is allocated in full', TrNo
 from DBA.MF_OrderVarAllocationPrePostDtl d join DBA.MF_OrderHdr o using (TrNo)
-group by TrNo, o.Variance having o.Variance <> sum(d.UseVar);
+group by TrNo, o.Variance having o.Variance <> sum(d.UseVar)
+union all
+select 'a posted allocation takes in every order of its period', concat_ws(' ', p.PeriodID, o.TrNo)
+from DBA.AllocatedPeriod p
+join DBA.MF_OrderHdr o on o.Date_Closed between p.StartDate and p.EndDate
+where o.Posted = 1 and o.Variance <> 0
+  and not exists (select from DBA.MF_OrderVarAllocationPrePostDtl d where (d.PeriodID, d.TrNo) = (p.PeriodID, o.TrNo))
+union all
+-- What the orders put into an entity's order variance, the allocation takes out again.
+select 'a posted allocation leaves nothing in order variance',
+       concat_ws(' ', p.PeriodID, e.EntityID, e.VarianceCOAID, sum(l.Debit - l.Credit))
+from DBA.AllocatedPeriod p
+join DBA.GLTRHDR j using (PeriodID)
+join DBA.QZENTITY e using (EntityID)
+join DBA.GLTRDTL l on l.JournalID = j.JournalID and l.COAID = e.VarianceCOAID and l.OrderNo is null
+where j.Source in ('ORD', 'VAR')
+group by p.PeriodID, e.EntityID, e.VarianceCOAID having sum(l.Debit - l.Credit) <> 0;
 
 -- Everything that is wrong with the books; nothing when they are right.
 create function DBA.CheckInvariants() returns table (Invariant text, Offender text)

@@ -17,7 +17,7 @@ create table DBA.GLBATCHUSERS (
 comment on table DBA.GLBATCHUSERS is 'The batches that a login may post to.';
 
 -- Source, SiteID and Sys name what was posted, since two kinds of document may share a number.
--- For a variance allocation Sys is the period.
+-- For a variance allocation Sys is the period, and each entity has a journal of its own.
 -- record: GLT6
 create table DBA.GLTRHDR (
     JournalID integer not null generated always as identity,
@@ -33,9 +33,10 @@ create table DBA.GLTRHDR (
     Added_by text not null default '',
     Posted DBA.Flag not null default 0, -- set by the general ledger
     primary key (JournalID),
-    unique (Source, Sys, SiteID)
+    unique (Source, Sys, SiteID, EntityID)
 );
 comment on table DBA.GLTRHDR is 'One journal for each posted document.';
+create unique index GLTRHDR_OnePerDocument on DBA.GLTRHDR (Source, Sys, SiteID) where Source <> 'VAR';
 create index on DBA.GLTRHDR (TrNo);
 
 create table DBA.GLTRDTL (

@@ -33,10 +33,10 @@ std::string Books::lots(const char* item) {
                 item);
 }
 
-std::string Books::journal(const std::string& number) {
-    return show(
-        "select COAID, Debit - Credit from GLTRHDR join GLTRDTL using (JournalID) where TrNo = ? order by LineNo",
-        number);
+std::string Books::journal(const std::string& number, const std::string& entity) {
+    return show("select COAID, Debit - Credit from GLTRHDR join GLTRDTL using (JournalID) "
+                "where TrNo = ? and ? in ('', EntityID) order by LineNo",
+                number, entity);
 }
 
 std::string Books::shown(const Rows& rows) {

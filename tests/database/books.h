@@ -53,8 +53,8 @@ protected:
     /// This month's stock of an item, or of one of its lots.
     std::string stock(const char* item, const char* location = "FLOOR");
     std::string lots(const char* item);
-    /// Accounts and amounts of a document's journal, credits negative.
-    std::string journal(const std::string& number);
+    /// Accounts and amounts of a document's journal, credits negative; of one entity's, where numbers are shared.
+    std::string journal(const std::string& number, const std::string& entity = "");
 
 private:
     static std::string shown(const Rows& rows);

@@ -16,16 +16,20 @@ protected:
     int close(const char* order, int ignore = 0) {
         return sql.call("MF_ClosePO", "A", "Z", order, order, 1, Sql("current_date"), ignore, "MANAGER").integer();
     }
-    /// A wizard's step over this month and the packaging entity, as the manager.
-    void batch(const char* routine, const char* rest = "") {
-        as("MANAGER").run("select ?(StartDate, EndDate, 'PACK', 'PACK', 'A', 'Z' ?) from QZPeriod where PeriodID = 2",
-                          Sql(routine), Sql(rest));
+    /// A wizard's step over this month and an entity, the packaging one unless said, as the manager.
+    void batch(const char* routine, const char* rest = "", const char* entity = "PACK") {
+        as("MANAGER").run("select ?(StartDate, EndDate, ?, ?, 'A', 'Z' ?) from QZPeriod where PeriodID = 2",
+                          Sql(routine), entity, entity, Sql(rest));
     }
     std::string inProcess(const char* order) { return show("select WorkInProcess(?)", order); }
     std::string allocated(const char* order) {
         return show("select DbAcc, UseVar from MF_OrderVarAllocationPrePostDtl where TrNo = ? order by Type_", order);
     }
     std::string newJournals() { return show("select count(*) from GLTRHDR where BatchID <> 'HISTORY'"); }
+    /// An entity's journal of this month's allocation.
+    std::string allocationJournal(const char* entity) {
+        return journal(show("select 'VAR' || to_char(current_date, 'YYMM')"), entity);
+    }
 
     const Sql postAllocation = "select MF_VarAllocationPost('MAIN', 'PACK', 2, 'MFVAR', 'MONTHEND')";
 };
@@ -94,8 +98,56 @@ TEST_F(Ledger, ANegativeVarianceSwapsTheSidesAndLosesNoFraction) {
         EXPECT_EQ(allocated("PO-BAGS"), each.allocated);
     }
     db.run(postAllocation);
-    EXPECT_EQ(journal(show("select 'VAR' || to_char(current_date, 'YYMM')")),
-              "2320 20.4, 5200 378, 6000 13.6, 1320 -0.14, 5000 -377.86, 6200 -34");
+    EXPECT_EQ(allocationJournal("PACK"), "5200 378, 1320 -0.14, 5000 -377.86");
+    EXPECT_EQ(allocationJournal("TRADE"), "2320 20.4, 6000 13.6, 6200 -34");
+}
+
+// Both entities make their products this month, and each holds the other's too: each entity's share in stock follows
+// from its own stock alone, and lands in its own journal.
+TEST_F(Ledger, EachEntityAllocatesFromItsOwnStockIntoItsOwnJournal) {
+    postDocumentsOf("PO-DONE");
+    ASSERT_EQ(close("PO-DONE"), 1);
+    db.run(on("MF_OrderPosting", "PO-DONE", "DAILY"));
+    // Done in this month: 500 sacks with a variance of 10 in packaging, with 1,090 on hand in all;
+    // 1,000 liners with a variance of 34 in trading, 600 on hand.
+    ASSERT_EQ(show("select Variance from MF_OrderHdr where TrNo in ('PO-DONE', 'PO-POSTED') order by TrNo"), "10, 34");
+
+    const struct {
+        const char *type, *item, *quantity, *location, *packaging, *trading;
+    } cases[] = {
+        {"GI", "SACK", "0", "FLOOR", "1320 10, 5200 -10", "2320 20.4, 6000 13.6, 6200 -34"},
+        {"GI", "LINER", "1000", "FLOOR", "1320 10, 5200 -10", "2320 20.4, 6000 13.6, 6200 -34"},
+        {"SH", "SACK", "1000", "FLOOR", "1320 1.8, 5000 8.2, 5200 -10", "2320 20.4, 6000 13.6, 6200 -34"},
+        {"GI", "SACK", "700", "TRADE", "1320 1.8, 5000 8.2, 5200 -10", "2320 20.4, 6000 13.6, 6200 -34"},
+        {"SH", "LINER", "333", "TRADE", "1320 1.8, 5000 8.2, 5200 -10", "2320 9.078, 6000 24.922, 6200 -34"},
+        {"SH", "SACK", "89.6667", "FLOOR", "1320 0.0067, 5000 9.9933, 5200 -10", "2320 9.078, 6000 24.922, 6200 -34"},
+    };
+    for (const auto& each : cases) {
+        enter("Line", enter("Document", each.type), each.item, each.quantity, Value(), each.location);
+        db.run("select MF_OrderVarianceAllocation(2)");
+        as("MANAGER").run(postAllocation);
+        EXPECT_EQ(allocationJournal("PACK"), each.packaging) << each.item << " " << each.location;
+        EXPECT_EQ(allocationJournal("TRADE"), each.trading) << each.item << " " << each.location;
+        EXPECT_EQ(show("select count(*) from CheckInvariants()"), "0");
+        as("MANAGER").run("select MF_VarAllocationUnPost(2)");
+    }
+    EXPECT_EQ(show("select count(*) from GLTRHDR where Source = 'VAR' and PeriodID = 2"), "0");
+}
+
+TEST_F(Ledger, AnOrderClosedInAPeriodWhoseAllocationIsPostedWaitsForItsUnposting) {
+    db.run("select MF_OrderVarianceAllocation(2)");
+    as("MANAGER").run(postAllocation);
+    const Sql late = on("MF_OrderPosting", "PO-CLOSED", "DAILY");
+    EXPECT_EQ(refusal(late), "PeriodAllocated");
+    batch("MF_BatchPostProdOrder", ", 'DAILY'", "TRADE");
+    EXPECT_EQ(show("select Posted from MF_OrderHdr where TrNo = 'PO-CLOSED'"), "0");
+
+    as("MANAGER").run("select MF_VarAllocationUnPost(2)");
+    EXPECT_EQ(refusal(late), "");
+    EXPECT_EQ(refusal(postAllocation), "AllocationOutdated");
+    db.run("select MF_OrderVarianceAllocation(2)");
+    as("MANAGER").run(postAllocation);
+    EXPECT_EQ(allocated("PO-CLOSED"), "2320 3, 6000 7");
 }
 
 TEST_F(Ledger, AnOrderClearsEveryAccountThatHoldsItsWorkInProcess) {
@@ -226,6 +278,12 @@ TEST_F(Ledger, TheInvariantsNoticeTampering) {
         {"update GLTRDTL set OrderNo = null where Debit > 0", "a posted order has nothing in process"},
         {"update MF_ORDERVARALLOCATIONPREPOST set UseVar = 1", "an allocation is the sum of its orders"},
         {"delete from MF_OrderVarAllocationPrePostDtl where Type_ = 2", "an order's variance is allocated in full"},
+        {"update GLTRHDR set EntityID = 'PACK' where Source = 'VAR'", "a journal has only its entity's accounts"},
+        {"update MF_OrderHdr set Posted = 1, Variance = 1, Date_Closed = (select EndDate from QZPeriod where PeriodID = 1) "
+         "where TrNo = 'PO-CLOSED'",
+         "a posted allocation takes in every order of its period"},
+        {"update GLTRDTL set COAID = 1320 where COAID = 6200 and Credit > 0",
+         "a posted allocation leaves nothing in order variance"},
     };
     for (const auto& each : cases) {
         const Transaction undone(db);

@@ -64,6 +64,19 @@ TEST_F(ManyUsers, AJournalThatTheLedgerIsPostingIsNotRemoved) {
     EXPECT_EQ(race(ledgerPosts, "select MF_VarAllocationUnPost(2)"), "JournalPosted");
 }
 
+// The order's variance either is in the allocation, or waits until the allocation is taken out again.
+TEST_F(ManyUsers, AnOrderAndTheAllocationOfItsPeriodArePostedOneAfterTheOther) {
+    db.run("insert into GLBATCHUSERS values ('DAILY', 'FOREMAN'), ('MONTHEND', 'FOREMAN')");
+    grant("FOREMAN", "Variance Allocation", 3);
+    grant("FOREMAN", "MF_BatchPost", 1);
+    db.run("select MF_OrderVarianceAllocation(2)");
+    const Sql order = on("MF_OrderPosting", "PO-CLOSED", "DAILY");
+    const Sql allocation = "select MF_VarAllocationPost('MAIN', 'TRADE', 2, 'MFVAR', 'MONTHEND')";
+    EXPECT_EQ(race(allocation, order), "PeriodAllocated");
+    db.run("select MF_VarAllocationUnPost(2)");
+    EXPECT_EQ(race(order, allocation), "AllocationOutdated");
+}
+
 TEST_F(ManyUsers, ANumberIsGivenOnce) {
     const Sql next = "select right(GetNewMFNo('MS', 2), 6)";
     EXPECT_EQ(race(next, next), "000002");
@@ -129,6 +142,35 @@ TEST_F(ManyUsers, AnOrdinaryLoginCannotWriteWhatProtectsTheBooks) {
     EXPECT_EQ(refusal(as("ADMIN"), "update SEC set Mask = 1 where LoginID = 'VIEWER'"), "");
     EXPECT_EQ(refusal(as("ADMIN"), mark(number, "FOREMAN")), "NotOwnRow");
     EXPECT_EQ(refusal(as("ADMIN"), mark(number, "MANAGER", 0)), "");
+}
+
+TEST_F(ManyUsers, WhoDidSomethingIsTheLoginAtWorkWhateverTheWindowSays) {
+    const std::string issued = issue("PO-MIX", "FILM", "1");
+    const std::string excess = issue("PO-BAGS", "INK", "1", "KG");
+    const std::string voided = produce("BAG1", "PO-POUCH", 20, 500);
+    const std::string changed = enter("Usage", "BAG1", "2", "PO-BAGS", 20, 900, 0, 0, 60, 0);
+    as("FOREMAN").run("update MF_MCHTransDtl set QT = 800 where Sys = ?", sys(changed));
+    const struct {
+        const char* login;
+        Sql statement, recorded;
+    } cases[] = {
+        {"MANAGER", "select MF_ClosePO('A', 'Z', 'PO-DONE', 'PO-DONE', 1, current_date, 0, 'SOMEONE')",
+         "select Changed_by from MF_OrderHdr where TrNo = 'PO-DONE'"},
+        {"CLERK", on("IN_Void", issued, "SOMEONE"), Sql("select Changed_by from INTransHdr where TrNo = ?", issued)},
+        {"FOREMAN", on("MF_MCHVoid", voided, "SOMEONE"),
+         Sql("select string_agg(distinct Changed_by, ' ') from (select Changed_by from MF_MCHTransHdr where TrNo = ? "
+             "union all select Changed_by from INTransHdr where TrManualRef = ?) d",
+             voided, voided)},
+        {"FOREMAN", on("MF_MCHinsertIN", changed, 1, "SOMEONE", "MAIN", 0),
+         Sql("select d.Changed_by from INTransDtl d join INTransHdr h using (SiteID, Sys) where h.TrManualRef = ?",
+             changed)},
+        {"MANAGER", on("MF_ItemQtyIssueAppException", excess, "PO-BAGS", "SOMEONE", "Spilt"),
+         Sql("select LoginID from MF_QtyException where Sys = ?", sys(excess))},
+    };
+    for (const auto& each : cases) {
+        as(each.login).run(each.statement);
+        EXPECT_EQ(show(each.recorded), each.login) << each.statement.numbered();
+    }
 }
 
 } // namespace

@@ -51,10 +51,29 @@ TEST_F(Posting, PostsTheAllocationOfTheCurrentPeriodUnderItsJournalType) {
     configure("MF_VarJournalType", "VARIANCE");
     manager.choose("BATCH", "Night");
     manager.press("OK");
-    EXPECT_EQ(sql.text("select concat_ws(' ', SiteID, EntityID, JournalType, BatchID) from GLTRHDR "
+    // The orders of this month are the trading entity's, whichever entity is at work.
+    ASSERT_EQ(GLO.CurrentEntityID, "PACK");
+    EXPECT_EQ(sql.text("select string_agg(concat_ws(' ', SiteID, EntityID, JournalType, BatchID), ', ') from GLTRHDR "
                        "where Source = 'VAR' and PeriodID = ?",
                        GLO.CurrentPeriod),
-              GLO.CurrentSiteID + " " + GLO.CurrentEntityID + " VARIA T1");
+              GLO.CurrentSiteID + " TRADE VARIA T1");
+}
+
+TEST_F(Posting, AnOrderClosedInAPeriodWhoseAllocationIsPostedIsRefusedInWords) {
+    const HostGlobals& GLO = manager.context().GLO;
+    sql.call("MF_OrderVarianceAllocation", GLO.CurrentPeriod);
+    sql.call("MF_VarAllocationPost", GLO.CurrentSiteID, GLO.CurrentEntityID, GLO.CurrentPeriod, "MFVAR", "T1");
+    sys = sql.integer("select Sys from MF_OrderHdr where TrNo = 'PO-CLOSED'");
+    manager.open([this] { MF_POST("MAIN", sys, "ORD"); });
+    manager.choose("BATCH", "Day");
+    manager.press("OK");
+    EXPECT_EQ(manager
+                  .expect("Production order PO-CLOSED was closed in a period whose variance allocation is posted. "
+                          "Unpost the allocation first.")
+                  .caption,
+              "File Error");
+    EXPECT_EQ(manager.openWindows(), 0);
+    EXPECT_EQ(batchPostedTo(), "");
 }
 
 TEST_F(Posting, NothingIsPostedWithoutABatchAKnownKindAndOk) {

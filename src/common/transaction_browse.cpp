@@ -43,7 +43,7 @@ TransactionBrowse::TransactionBrowse(Context& ctx, BrowseKind browseKind)
     voidButton.shownWhen(rights.granted("Void"))
         .enabledWhen(stillOpen)
         .enabledWhen([this] { return !quoted_; })
-        .onAccepted([this] { act([this] { voidDocument(); }); });
+        .onAccepted([this] { actIf([this] { return voidDocument(); }); });
     changeNumberButton.shownWhen([this] { return mayChangeNumber(); }).enabledWhen(stillOpen).onAccepted([this] {
         act([this] { this->ctx.call(Request::None, kind.changeNumber); });
     });
@@ -78,8 +78,10 @@ void TransactionBrowse::showDocuments(Query rows, std::vector<ListColumn> column
     const auto printable = [this] { return found && document.Void_ == 0; };
     const auto printed = [this] { return document.Printed != 0; };
     Control& preview = button("PREVIEW", "Preview").shownWhen(rights.granted("Preview")).enabledWhen(printable);
-    preview.onAccepted(
-        [this, firstId] { MFPREVIEWBUTTON(std::to_string(firstId), kind.caption, document.SiteID, document.Sys); });
+    preview.onAccepted([this, firstId] {
+        MFPREVIEWBUTTON(std::to_string(firstId), kind.caption, document.SiteID, document.Sys);
+        Reset();
+    });
     Control& first = printButton("PRINT", "Pri&nt", std::to_string(firstId), firstId).shownWhen(std::not_fn(printed));
     Control& again = printButton("REPRINT", "Repri&nt", std::to_string(firstId) + "R", firstId).shownWhen(printed);
 
@@ -97,10 +99,14 @@ bool TransactionBrowse::Init() {
     period = currentPeriod(ctx);
     attempt(ctx, [this] {
         for (const auto& [captionId, control] : printButtons_)
-            if (const std::string caption = sql.call("QZ_LabelReportID", captionId).text(); !caption.empty())
-                control->text(caption);
+            captionFromReport(captionId);
     });
     return true;
+}
+
+void TransactionBrowse::captionFromReport(const std::string& captionId) {
+    if (const std::string caption = sql.call("QZ_LabelReportID", captionId).text(); !caption.empty())
+        printButtons_.at(captionId)->text(caption);
 }
 
 void TransactionBrowse::Open() {
@@ -114,11 +120,20 @@ void TransactionBrowse::TakeEvent() {
 }
 
 void TransactionBrowse::act(const std::function<void()>& action) {
+    actIf([&] {
+        action();
+        return true;
+    });
+}
+
+void TransactionBrowse::actIf(const std::function<bool()>& action) {
+    bool done = true;
     attempt(ctx, [&] {
         if (document.header.Reread())
-            action();
+            done = action();
     });
-    list.RefreshRowFromTable();
+    if (done)
+        list.RefreshRowFromTable();
 }
 
 Control& TransactionBrowse::printButton(std::string name, std::string caption, const std::string& captionId,
@@ -162,6 +177,8 @@ void TransactionBrowse::readRow() {
     if (!document.header.Reread())
         return;
     locked = document.lockedByApproval();
+    // Whichever of Print and Reprint is offered takes its caption as it now stands.
+    captionFromReport(std::to_string(kind.reports.firstId) + (document.Printed != 0 ? "R" : ""));
     quoted_ = kind.voiding.quotedIn != nullptr &&
               sql.exists("select from MF_MCHTransDtl where ? = ?", Sql(kind.voiding.quotedIn), document.TrNo);
     takeRow();
@@ -191,11 +208,13 @@ void TransactionBrowse::unpost() {
         sql.call("MF_UnPosting", document.SiteID, document.Sys, kind.posting->kind);
 }
 
-void TransactionBrowse::voidDocument() {
-    if (passes(*this, document, kind.voiding.checks) && document.Approved == 0 && document.Posted == 0 &&
-        ask({"Are you sure you want to void this record ?|Voided records can not be restored.", "Void",
-             kind.voiding.questionIcon}))
-        db.atomically([this] { kind.voiding.calls(document); });
+bool TransactionBrowse::voidDocument() {
+    if (!passes(*this, document, kind.voiding.checks) || document.Approved != 0 || document.Posted != 0 ||
+        !ask({"Are you sure you want to void this record ?|Voided records can not be restored.", "Void",
+              kind.voiding.questionIcon}))
+        return false;
+    db.atomically([this] { kind.voiding.calls(document); });
+    return true;
 }
 
 void TransactionBrowse::print(int reportId) {

@@ -68,6 +68,8 @@ protected:
     void showDocuments(Query rows, std::vector<ListColumn> columns, std::vector<SortChoice> sortChoices);
     /// Does something to the highlighted document, as it now stands, and shows what became of it.
     void act(const std::function<void()>& action);
+    /// The same, for an action that may come to nothing; then the row is left as it is shown.
+    void actIf(const std::function<bool()>& action);
 
     const BrowseKind kind;
     const Document& document = kind.document;
@@ -99,8 +101,11 @@ private:
     Response callForm(Request formRequest);
     void post();
     void unpost();
-    void voidDocument();
+    /// False when nothing was voided after all, so that the row stays as it is shown.
+    bool voidDocument();
     void print(int reportId);
+    /// Gives the print button of this caption id the caption that the database has for it.
+    void captionFromReport(const std::string& captionId);
 
     /// The print buttons, by the id of their caption.
     std::map<std::string, Control*> printButtons_;

@@ -153,9 +153,17 @@ private:
     void takeOrder() {
         if (!order_.entry.changed() || refusedForLines(order_.entry))
             return;
-        const auto order = orderToIssueTo(ctx, INT4.OrderNo, QZT.WCID);
-        if (!order)
+        const auto order = runningOrderInRanges(ctx, INT4.OrderNo);
+        if (!order) {
+            // The order as it was still gets its lines, should it be waiting for them.
+            order_.entry.putBack();
+            return openLinesIfReady();
+        }
+        if (!mayIssueTo(ctx, *order, QZT.WCID))
             return order_.entry.putBack();
+        if (GETCONFIG(ctx, "MF_AllowIssueMatServOrder", 0) == 1 &&
+            (order->TransCode == MfTransCode::ProductionOrder || order->TransCode == MfTransCode::ServiceOrder))
+            INT4.OrderNo = order->TrNo;
         INT4.TrManualRef2 = order->TrManualRef;
         INT4.TaxInvoiceNo = order->TrManualRef2;
         INT4.LocationID = firstWorkCenterLocation(ctx, INT4.OrderNo);

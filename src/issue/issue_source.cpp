@@ -24,14 +24,13 @@ Sql stepsOf(const std::string& orderNo) {
 
 } // namespace
 
-std::optional<record::MF_OrderHdr> orderToIssueTo(Context& ctx, const std::string& orderNo,
-                                                  const std::string& workCenter) {
-    auto order =
-        ctx.MFOH2.FindWhere("TrNo = ? and Approved = 1 and ? and ?", orderNo, inUsersRanges(ctx.GLO), running());
-    if (!order || !orderIsUsersAt(ctx, orderNo, workCenter) ||
-        (order->TransCode == MfTransCode::ServiceOrder && GETCONFIG(ctx, "MF_AllowIssueMatServOrder", 0) != 1))
-        return std::nullopt;
-    return order;
+std::optional<record::MF_OrderHdr> runningOrderInRanges(Context& ctx, const std::string& orderNo) {
+    return ctx.MFOH2.FindWhere("TrNo = ? and Approved = 1 and ? and ?", orderNo, inUsersRanges(ctx.GLO), running());
+}
+
+bool mayIssueTo(Context& ctx, const record::MF_OrderHdr& order, const std::string& workCenter) {
+    return orderIsUsersAt(ctx, order.TrNo, workCenter) &&
+           (order.TransCode != MfTransCode::ServiceOrder || GETCONFIG(ctx, "MF_AllowIssueMatServOrder", 0) == 1);
 }
 
 std::optional<record::INTransHdr> receiptToIssueFor(Context& ctx, const std::string& receiptNo) {

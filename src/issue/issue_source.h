@@ -5,9 +5,10 @@
 // What an issue is made against: a production order, or one finished-goods receipt of it.
 namespace korva {
 
-/// The order of this number, if the user may issue to it at this work centre.
-std::optional<record::MF_OrderHdr> orderToIssueTo(Context& ctx, const std::string& orderNo,
-                                                  const std::string& workCenter);
+/// The order of this number, if it is approved, running and in the user's ranges.
+std::optional<record::MF_OrderHdr> runningOrderInRanges(Context& ctx, const std::string& orderNo);
+/// Whether the user may issue to this order at this work centre.
+bool mayIssueTo(Context& ctx, const record::MF_OrderHdr& order, const std::string& workCenter);
 
 /// The receipt of this number, if it lies in the user's ranges, its order is running and no live issue is based on it.
 std::optional<record::INTransHdr> receiptToIssueFor(Context& ctx, const std::string& receiptNo);

@@ -132,6 +132,9 @@ private:
     }
 
     void takeOperation() {
+        // The material goes out from where the order stands now, whatever the line was primed with.
+        INT2.LocationID = sql.text("select LocationID from DBA.MF_OrderHdr where TrNo = ?", INT4.OrderNo);
+        location_ = INL.Find(INT2.LocationID).value_or(record::INLOCATION{});
         Glo.OperSys2 = operationKey_ = keyOfOperation();
         if (operationKey_ != 0)
             return;

@@ -44,6 +44,22 @@ create function DBA.InStockUnit(p_ItemID text, p_From text, p_Qty numeric) retur
 language sql stable
 return DBA.InUnit(p_ItemID, p_From, '', p_Qty);
 
+-- The most of an item in one of its units whose quantity in the inventory unit stays within the one given, so that an
+-- amount of stock taken in another unit never asks for more than there is. Null, for no limit, stays null.
+create function DBA.WithinInUnit(p_ItemID text, p_Qty numeric, p_UnitID text) returns numeric
+language plpgsql stable as $$
+declare
+    v_Item record;
+begin
+    select UnitSetID, Inventory_Unit into v_Item from INItem where ItemID = p_ItemID;
+    if p_Qty is null or coalesce(p_UnitID, '') in ('', v_Item.Inventory_Unit) then
+        return p_Qty;
+    end if;
+    return trunc(p_Qty * UnitFactor(v_Item.UnitSetID, v_Item.Inventory_Unit) * 1.000000000000
+                 / UnitFactor(v_Item.UnitSetID, p_UnitID), 4);
+end
+$$;
+
 -- An amount of the books in the second currency; 0 when the rate period has no rate.
 create function DBA.InSecondCurrency(p_Amount numeric, p_XRPeriod integer) returns numeric
 language plpgsql stable as $$

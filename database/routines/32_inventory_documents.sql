@@ -220,32 +220,37 @@ begin
 end
 $$;
 
--- Adds a line that takes a quantity, in the inventory unit, out of a location: an issue, or a transfer to the second
--- location. Where stock is kept by lot, the lots that expire first go first. Returns the line's number.
-create function DBA.AddOutgoingLine(p_Header DBA.INTransHdr, p_ItemID text, p_Qty numeric, p_LocationID text,
-                                    p_LocationID2 text) returns integer
+-- Adds a line that takes a quantity, in one of the item's units (the inventory unit when none is given), out of a
+-- location: an issue, or a transfer to the second location. Where stock is kept by lot, the lots that expire first go
+-- first, in the line's unit. Returns the line's number.
+create function DBA.AddOutgoingLine(p_Header DBA.INTransHdr, p_ItemID text, p_QT numeric, p_UnitID text,
+                                    p_LocationID text, p_LocationID2 text) returns integer
 language plpgsql as $$
 declare
     v_Free constant numeric := FreeStock(p_ItemID, p_LocationID, p_Header.PeriodID);
+    v_Unit constant text := coalesce(nullif(p_UnitID, ''), (select Inventory_Unit from INItem where ItemID = p_ItemID));
+    v_Qty constant numeric := InStockUnit(p_ItemID, v_Unit, p_QT);
     v_LineNo integer;
 begin
-    if p_Qty > v_Free then
-        perform Refuse('ShortStock', p_ItemID, p_LocationID, trim_scale(p_Qty - v_Free)::text);
+    if v_Qty > v_Free then
+        perform Refuse('ShortStock', p_ItemID, p_LocationID, trim_scale(v_Qty - v_Free)::text);
     end if;
     insert into INTransDtl (SiteID, Sys, ItemID, Description, LocationID, LocationID2, ProjectID, UnitID, QT, QTYUSED,
                             QTY2, LENGTH_, WIDTH_, Height, SourceModule, Changed_by)
     select p_Header.SiteID, p_Header.Sys, ItemID, Description, p_LocationID, p_LocationID2, p_Header.ProjectID,
-           Inventory_Unit, p_Qty, p_Qty, Unit_Conv(UnitSetID, Inventory_Unit, UNIT2, p_Qty),
+           v_Unit, p_QT, p_QT, Unit_Conv(UnitSetID, v_Unit, UNIT2, p_QT),
            VolumeItem, VolumeItem, VolumeItem, 'MF', p_Header.Added_by
     from INItem where ItemID = p_ItemID
     returning LineNo into v_LineNo;
 
     if v_Free is not null and KeptByLot(p_ItemID, p_LocationID) then
-        insert into INTransLot (SiteID, Sys, LineNo, LotID, QT)
-        select p_Header.SiteID, p_Header.Sys, v_LineNo, LotID, least(Qty, p_Qty - Earlier)
-        from (select LotID, Qty, sum(Qty) over (order by Expired, LotID) - Qty Earlier
-              from FreeLots(p_ItemID, p_LocationID, p_Header.PeriodID)) l
-        where Earlier < p_Qty;
+        insert into INTransLot (SiteID, Sys, LineNo, LotID, QT, UnitID)
+        select p_Header.SiteID, p_Header.Sys, v_LineNo, LotID, least(QT, p_QT - Earlier), v_Unit
+        from (select LotID, QT, sum(QT) over (order by Expired, LotID) - QT Earlier
+              from (select LotID, Expired, WithinInUnit(p_ItemID, Qty, v_Unit) QT
+                    from FreeLots(p_ItemID, p_LocationID, p_Header.PeriodID)) f
+              where QT > 0) l
+        where Earlier < p_QT;
     end if;
     return v_LineNo;
 end

@@ -93,8 +93,13 @@ begin
     if least(new.QT, new.Qty_Reject, new.SetupTime, new.ProdTime, new.WaitTime) < 0 then
         perform Refuse('NegativeQuantity');
     end if;
-    if new.LineNo = 0 then
-        select coalesce(max(LineNo), 0) + 1 into new.LineNo from MF_MCHTransDtl
+    -- Labels stay when their line goes, so a number that labels still carry is not given again: a new line would
+    -- otherwise find them as its own.
+    if new.LineNo = 0 or tg_op = 'INSERT' and exists (select from MF_LabelHdr
+                                                      where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)) then
+        select greatest(coalesce(max(LineNo), 0), (select coalesce(max(LineNo), 0) from MF_LabelHdr
+                                                   where (SiteID, Sys) = (new.SiteID, new.Sys))) + 1
+        into new.LineNo from MF_MCHTransDtl
         where (SiteID, Sys) = (new.SiteID, new.Sys);
     end if;
     perform LockMadeDocuments(v_Key, new.LineNo);

@@ -92,16 +92,17 @@ begin
 end
 $$;
 
--- What a line must backflush of each planned material, and what its issue holds, both in the inventory unit.
--- Only an operation's first step consumes material, and rejects consume it too.
+-- What a line must backflush of each planned material, and what its issue holds, both in the unit of the plan, so that
+-- the issue takes what the plan says and the stock follows from that. Only an operation's first step consumes material,
+-- and rejects consume it too.
 create function DBA.BackflushNeeds(p_Line DBA.MF_MCHTransDtl)
-returns table (PKSys integer, Sys2 integer, ItemID text, LocationID text, Needed numeric, Issued numeric)
+returns table (PKSys integer, Sys2 integer, ItemID text, UnitID text, LocationID text, Needed numeric, Issued numeric)
 language sql stable as $$
-    select m.PKSys, m.Sys2, m.ItemID, p.LocationID,
-           InStockUnit(m.ItemID, m.UnitID,
-                       m.Qty_est * InUnit(p.ItemID, p_Line.UnitID, p.UnitID, p_Line.QT + p_Line.Qty_Reject)
-                       / p.Qty_ordered),
-           (select coalesce(sum(d.Qty), 0) from INTransHdr h join INTransDtl d using (SiteID, Sys)
+    select m.PKSys, m.Sys2, m.ItemID, m.UnitID, p.LocationID,
+           round(m.Qty_est * InUnit(p.ItemID, p_Line.UnitID, p.UnitID, p_Line.QT + p_Line.Qty_Reject)
+                 / p.Qty_ordered, 4),
+           (select coalesce(sum(InUnit(d.ItemID, d.UnitID, m.UnitID, d.QT)), 0)
+            from INTransHdr h join INTransDtl d using (SiteID, Sys)
             where h.TrNo = p_Line.TrnoIssue and d.InvDiscAmt = m.PKSys)
     from Operation p
     join MF_OrderDtlMat m using (Sys2)
@@ -140,7 +141,8 @@ begin
         if v_Need.LocationID is null then
             perform Refuse('LocationNotSet', 'Production order ' || p_Line.OrderNo);
         end if;
-        v_Qty := least(v_Need.Needed, v_Need.Issued + FreeStock(v_Need.ItemID, v_Need.LocationID, p_Usage.PeriodID));
+        v_Qty := least(v_Need.Needed, v_Need.Issued + WithinInUnit(v_Need.ItemID, FreeStock(v_Need.ItemID,
+                                                                   v_Need.LocationID, p_Usage.PeriodID), v_Need.UnitID));
         continue when v_Qty = v_Need.Issued or v_Qty > v_Need.Issued and v_Frozen;
 
         if v_Issue.Sys is null then
@@ -150,7 +152,7 @@ begin
         end if;
         delete from INTransDtl where (SiteID, Sys, InvDiscAmt) = (v_Issue.SiteID, v_Issue.Sys, v_Need.PKSys);
         continue when v_Qty = 0;
-        v_LineNo := AddOutgoingLine(v_Issue, v_Need.ItemID, v_Qty, v_Need.LocationID, null);
+        v_LineNo := AddOutgoingLine(v_Issue, v_Need.ItemID, v_Qty, v_Need.UnitID, v_Need.LocationID, null);
         update INTransDtl set OrderLineNo = p_Line.OperNo, Numeric1 = v_Need.Sys2, InvDiscAmt = v_Need.PKSys
         where (SiteID, Sys, LineNo) = (v_Issue.SiteID, v_Issue.Sys, v_LineNo);
     end loop;

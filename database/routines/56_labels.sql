@@ -9,6 +9,9 @@ begin
     if v_Document.Void_ = 1 then
         perform Refuse('Void', v_Document.TrNo);
     end if;
+    if not exists (select from MF_MCHTransDtl where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)) then
+        perform Refuse('NoSuchLine');
+    end if;
     select coalesce(max(LabelNo), 0) + 1 into new.LabelNo
     from MF_LabelHdr where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo);
     return new;

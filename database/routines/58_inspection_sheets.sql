@@ -35,8 +35,8 @@ begin
            left(CurrentLogin(), 12)
     from QZTRTYPE where TrType = v_Type.TransferType
     returning * into v_Transfer;
-    perform AddOutgoingLine(v_Transfer, new.ItemID, InStockUnit(new.ItemID, new.Unit, new.QtyAccepted), new.LocationID,
-                            v_Type.QCPassedLocationID);
+    perform AddOutgoingLine(v_Transfer, new.ItemID, InStockUnit(new.ItemID, new.Unit, new.QtyAccepted), null,
+                            new.LocationID, v_Type.QCPassedLocationID);
     update INItemInspectSheet set TransferNo = v_Transfer.TrNo where LaNo = new.LaNo;
     return null;
 end

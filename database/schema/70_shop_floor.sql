@@ -215,10 +215,10 @@ create table DBA.MF_LabelHdr (
     NOLA3 varchar(50) not null default '',
     Remark varchar(1999) not null default '',
     primary key (SiteID, Sys, LineNo, LabelNo),
-    constraint MF_LabelHdr_NoRollJadi unique (NoRollJadi),
-    foreign key (SiteID, Sys, LineNo) references DBA.MF_MCHTransDtl on delete cascade
+    constraint MF_LabelHdr_NoRollJadi unique (NoRollJadi)
 );
-comment on table DBA.MF_LabelHdr is 'Roll labels.';
+-- A printed label is on its roll, so it outlives the line and the document it was made for, and keeps its number.
+comment on table DBA.MF_LabelHdr is 'Roll labels. Only the label browses delete them.';
 create index on DBA.MF_LabelHdr (OrderNo, SiteID, Sys, LineNo, LabelNo);
 create index on DBA.MF_LabelHdr (RequestNo);
 

@@ -55,21 +55,30 @@ TEST_F(MachineUsage, TheLastOperationsReceiptFollowsItsLine) {
 }
 
 TEST_F(MachineUsage, BackflushTakesItsShareByEarliestExpiryAsFarAsStockGoes) {
+    // Ink is planned in grams and kept in kilograms.
+    db.run("insert into MF_OrderDtlMat (Sys2, OperNo, ItemID, Qty_est, UnitID) "
+           "select Sys2, 10, 'INK', 123.4567, 'G' from Operation where (OrderNo, OperNo) = ('PO-POUCH', 10)");
     const std::string usage = produce("PRN1", "PO-POUCH", 10, 100);
     const std::string backflush = ofLine("TrnoIssue", usage);
+    const auto ink = [&] {
+        return show("select d.QT, d.UnitID, d.Qty, m.Qty_act from INTransHdr h join INTransDtl d using (SiteID, Sys) "
+                    "join MF_OrderDtlMat m on m.PKSys = d.InvDiscAmt where h.TrNo = ? and d.ItemID = 'INK'",
+                    backflush);
+    };
     const struct {
-        const char *change, *film, *glue;
+        const char *change, *film, *glue, *ink;
     } cases[] = {
-        {"QT = 480, Qty_Reject = 20", "4975", "FLOOR G-LATE 50, FLOOR G-SOON 1"},
-        {"QT = 980", "4950", "FLOOR G-LATE 46"},
-        {"QT = 100, UnitID = 'BOX', Qty_Reject = 0", "4500", ""},
-        {"QT = 1", "4995", "FLOOR G-LATE 50, FLOOR G-SOON 5"},
+        {"QT = 480, Qty_Reject = 20", "4975", "FLOOR G-LATE 50, FLOOR G-SOON 1", "61.7284 G 0.0617 61.7284"},
+        {"QT = 980", "4950", "FLOOR G-LATE 46", "123.4567 G 0.1235 123.4567"},
+        {"QT = 100, UnitID = 'BOX', Qty_Reject = 0", "4500", "", "1234.567 G 1.2346 1234.567"},
+        {"QT = 1", "4995", "FLOOR G-LATE 50, FLOOR G-SOON 5", "12.3457 G 0.0123 12.3457"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.change);
         EXPECT_EQ(change(usage, each.change), "");
         EXPECT_EQ(stock("FILM"), each.film);
         EXPECT_EQ(lots("GLUE"), each.glue);
+        EXPECT_EQ(ink(), each.ink);
         EXPECT_EQ(ofLine("TrnoIssue", usage), backflush);
     }
     EXPECT_EQ(change(usage, "Backflush = 0"), "");
@@ -152,6 +161,31 @@ TEST_F(MachineUsage, OverloadIsMeasuredAgainstPlanPreviousStepAndPreviousOperati
     db.run("select MF_InsStartTimeMCH('MAIN', ?, 2)", key);
     EXPECT_EQ(show("select Start_MCH_TIME from MF_MCHTransDtl where Sys = ? order by LineNo", key),
               "06:00:00, 07:00:00");
+}
+
+TEST_F(MachineUsage, LabelsOutliveTheirLineAndDocumentAndKeepTheirNumbers) {
+    const std::string usage = produce("SLT1", "PO-ROLLS", 10, 400);
+    const int key = sys(usage);
+    const Sql label("insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, NoRollJadi) "
+                    "values ('MAIN', ?, ?, 2, 'PACK', 'R1')",
+                    key, 1);
+    as("FOREMAN").run(label);
+    const auto labels = [&] { return show("select LineNo, NoRollJadi from MF_LabelHdr where Sys = ?", key); };
+
+    EXPECT_EQ(refusal(as("FOREMAN"), Sql("delete from MF_MCHTransDtl where Sys = ?", key)), "");
+    EXPECT_EQ(labels(), "1 R1");
+    EXPECT_EQ(refusal(as("FOREMAN"), label), "NoSuchLine");
+    // The next line does not take the number that the labels carry, so it finds none as its own.
+    for (const char* line : {"0", "1"})
+        as("FOREMAN").run("insert into MF_MCHTransDtl (SiteID, Sys, LineNo) values ('MAIN', ?, ?)", key, Sql(line));
+    EXPECT_EQ(show("select LineNo from MF_MCHTransDtl where Sys = ? order by LineNo", key), "2, 3");
+    EXPECT_EQ(refusal(as("FOREMAN"), Sql("insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, NoRollJadi) "
+                                         "values ('MAIN', ?, 2, 2, 'PACK', 'R1')",
+                                         key)),
+              "23505");
+
+    EXPECT_EQ(refusal(as("FOREMAN"), Sql("delete from MF_MCHTransHdr where Sys = ?", key)), "");
+    EXPECT_EQ(labels(), "1 R1");
 }
 
 TEST_F(MachineUsage, SlittingLabelsEveryRowAndCutOrNone) {

@@ -9,8 +9,8 @@ std::string textOf(Moment moment) {
 
 } // namespace
 
-Time serverTime(Context& ctx) {
-    return ctx.sql.value("select to_char(now(), 'HH24:MI')").time();
+Time serverTime(Context& ctx, Clock clock) {
+    return ctx.sql.value("select to_char(now(), ?)", clock == Clock::ToTheSecond ? "HH24:MI:SS" : "HH24:MI").time();
 }
 
 std::optional<Moment> finishOfWork(Context& ctx, Moment start, Decimal minutes, const std::string& workCenter) {

@@ -13,8 +13,11 @@ struct Moment {
     friend auto operator<=>(const Moment&, const Moment&) = default;
 };
 
-/// The database server's time of day, to the minute: the one clock that all workstations share.
-Time serverTime(Context& ctx);
+/// How finely a document notes the time.
+enum class Clock { ToTheMinute, ToTheSecond };
+
+/// The database server's time of day: the one clock that all workstations share.
+Time serverTime(Context& ctx, Clock clock = Clock::ToTheMinute);
 
 /// When work of so many minutes ends. Nothing when it starts outside working time, or the calendar runs out first.
 std::optional<Moment> finishOfWork(Context& ctx, Moment start, Decimal minutes, const std::string& workCenter);

@@ -28,7 +28,7 @@ bool HeaderForm::Init() {
         return false;
     if (inserting()) {
         document.TrDate = Date::today();
-        document.TrTime = serverTime(ctx);
+        document.TrTime = serverTime(ctx, kind.clock);
         immediateApprove = GLO.ImmediateApprove;
     } else {
         lastDate_ = document.TrDate;
@@ -159,8 +159,15 @@ Response HeaderForm::updateLine(Request lineRequest) {
                                              : "Cannot delete approved transaction detail"});
         return Response::Cancelled;
     }
+    // A line that may not go is refused before anything of the header is stored. Other requests store it first, as the
+    // line form works on the stored header.
+    const bool deleting = lineRequest == Request::Delete;
+    if (deleting && !mayUpdateLine(lineRequest))
+        return Response::Cancelled;
     storeHeader();
-    return mayUpdateLine(lineRequest) ? ctx.call(lineRequest, kind.lineForm) : Response::Cancelled;
+    if (!deleting && !mayUpdateLine(lineRequest))
+        return Response::Cancelled;
+    return ctx.call(lineRequest, kind.lineForm);
 }
 
 void HeaderForm::afterLineForm() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "approval_tab.h"
+#include "calendar.h"
 #include "period.h"
 #include "platform/ui/file_drop.h"
 #include "platform/ui/update_form.h"
@@ -17,6 +18,8 @@ struct HeaderKind {
     /// Every list has "Insert", "Change" and "Delete" for the lines, "Immediate", and the right to change the date.
     std::string rightsList;
     std::string dateRight = "Trdate";
+    /// How finely a new document takes the server's time.
+    Clock clock = Clock::ToTheMinute;
 
     Document document;
     /// What else a transaction type must meet to be offered for a new document, over the prefix QZT or MFTT.
@@ -54,7 +57,8 @@ protected:
     /// The period whose closing makes the document read-only.
     virtual Period governingPeriod() { return currentPeriod(ctx); }
 
-    /// The form's own say before the line form opens, with the header stored and the line in its buffer.
+    /// The form's own say before the line form opens, with the line in its buffer. Only a delete is asked about before
+    /// the header is stored.
     virtual bool mayUpdateLine(Request) { return true; }
     /// The line form has returned, and the header of an open document has been read again.
     virtual void lineFormReturned() {}

@@ -83,7 +83,7 @@ void PhaseTimes::startNewLine() {
         return;
     }
     MCD.Start_MCH_DATE = Date::today();
-    MCD.Start_MCH_TIME = serverTime(ctx_);
+    MCD.Start_MCH_TIME = serverTime(ctx_, Clock::ToTheSecond);
 }
 
 void PhaseTimes::showFor(int lineType) {

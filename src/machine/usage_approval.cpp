@@ -17,6 +17,14 @@ Verdict numbered(const Document& document) {
     return {};
 }
 
+/// The browse asks with the question mark.
+Verdict finallyNumbered(const Document& document) {
+    Verdict refusal = finalNumber(document);
+    if (refusal)
+        refusal->message.icon = MessageIcon::Question;
+    return refusal;
+}
+
 Verdict inventoryPeriodsOpen(const Document& document) {
     if (document.ctx.sql.exists("select from MF_MCHTransDtl d join QZPeriod p "
                                 "on d.Start_MCH_DATE between p.StartDate and p.EndDate "
@@ -64,6 +72,7 @@ ApprovalPath immediateApproval() {
 
 ApprovalPath browseApproval() {
     ApprovalPath path = immediateApproval();
+    path.checks.front() = finallyNumbered;
     path.alongside = [](const Document& document) {
         writeAuditLine(document, kAuditTrail, "approve");
         followUpMachineUsage(document);

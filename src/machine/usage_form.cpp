@@ -38,6 +38,8 @@ HeaderKind usageKind(Context& ctx) {
             .captionLead = "Machine Usage - ",
             .rightsKey = "FMachineUsed",
             .rightsList = "Access|Insert|Change|Delete||Immediate|Trdate|PrintLabel|Restrict Labor ID",
+            // A machine's shift is noted to the second, as is the start of its first line.
+            .clock = Clock::ToTheSecond,
             .document = Document::machineUsage(ctx),
             .typeFilter = Sql("TransCode = ?", MfTransCode::MachineUsage),
             .lineForm = FMACHINEUSEDDTL,
@@ -117,12 +119,6 @@ private:
         return true;
     }
 
-    void Open() override {
-        if (inserting() && !MCH.TrType.empty())
-            type.accept();
-        HeaderForm::Open();
-    }
-
     void Reset() override {
         HeaderForm::Reset();
         readTotals();
@@ -152,11 +148,9 @@ private:
             openLines(false);
             Reset();
         }
-        const std::string usualLabor = sql.text("select Labor from MF_WORKCENTER where WCID = ?", Glo.WCID);
-        if (!usualLabor.empty())
-            labor_.entry.enter(usualLabor);
-        else if (keyComplete())
-            claimKey(type);
+        // The work centre's own labour code, or none, goes through the labour code's rules as if it had been typed.
+        MCH.Labor = sql.text("select Labor from MF_WORKCENTER where WCID = ?", Glo.WCID);
+        labor_.entry.accept();
     }
 
     void takeMachine() {

@@ -101,6 +101,9 @@ TEST_F(Usage, ALineNeedsAMasterShiftUnlessThePlantHasNoShifts) {
     for (int document = 0; document < 2; ++document) {
         user.press("INSERT");
         EXPECT_FALSE(user.shown("MCH:SHIFT"));
+        // The default type brings its labour code only once it is accepted.
+        EXPECT_EQ(user.text("MCH:LABOR"), "");
+        user.choose("LOC:TRTYPE", "Printing");
         user.type("MCH:MCID", "PRN1");
         addLine("PO-BAGS", 10, 100);
         user.press("OK");

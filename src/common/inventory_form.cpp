@@ -163,10 +163,16 @@ void InventoryForm::takeRatePeriod() {
     if (document.hasLines()) {
         rateChangedUnderLines();
         closeLinesUntilReopened();
-    } else if (standardRate != 0) {
-        entity.enable();
-        rateSettled(RateSource::TypedPeriod);
+    } else {
+        ratePeriodTyped();
     }
+}
+
+void InventoryForm::ratePeriodTyped() {
+    if (standardRate == 0)
+        return;
+    entity.enable();
+    rateSettled(RateSource::TypedPeriod);
 }
 
 void InventoryForm::takeEntity() {

@@ -33,6 +33,9 @@ protected:
     virtual void rateSettled(RateSource source) = 0;
     /// The user typed another rate period on a document with lines, which are closed from now on.
     virtual void rateChangedUnderLines() {}
+    /// The user typed another rate period on a document without lines. Unless the form says otherwise, the rate is
+    /// settled only when the period has one.
+    virtual void ratePeriodTyped();
 
     /// The rules of a newly chosen type: number, entity and rate period. A form calls it from its handler of `type`.
     void applyType();

@@ -91,9 +91,17 @@ private:
     bool wantsNumber() const override { return newAndUnnumbered(); }
 
     void rateSettled(RateSource source) override {
-        if (source == RateSource::Type)
-            storeHeader();
-        if (source == RateSource::Type || (source == RateSource::TypedPeriod && startsWithOwnType_))
+        if (source != RateSource::Type)
+            return;
+        storeHeader();
+        openLines();
+    }
+
+    /// Only the entity waits for a rate: with the default type, the lines open again whatever the period's rate.
+    void ratePeriodTyped() override {
+        if (standardRate != 0)
+            entity.enable();
+        if (startsWithOwnType_)
             openLines();
     }
 

@@ -119,9 +119,12 @@ private:
             INT2.InvDiscAmt = operationKey_ = 0;
             INT2.OrderNo.clear();
         }
-        if (const auto refusal = whyNotFromOperation(ctx, INT4.OrderNo, INT2.OrderLineNo))
+        if (const auto refusal = whyNotLastOperation(ctx, INT4.OrderNo, INT2.OrderLineNo))
             return refuseAndClear(operation_.entry, *refusal);
+        // The operation stands for the thread's lookups even when its predecessor has not reached it yet.
         Glo.OperNo = INT2.OrderLineNo;
+        if (const auto refusal = whyNotReached(ctx, INT4.OrderNo, INT2.OrderLineNo))
+            return refuseAndClear(operation_.entry, *refusal);
     }
 
     void takeSequence() {

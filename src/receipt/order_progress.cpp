@@ -31,11 +31,17 @@ StepProgress progressOf(Context& ctx, int operationKey, int seq) {
     return progress;
 }
 
-std::optional<Message> whyNotFromOperation(Context& ctx, const std::string& orderNo, int operNo) {
+std::optional<Message> whyNotLastOperation(Context& ctx, const std::string& orderNo, int operNo) {
     const auto operation = operationOf(ctx, orderNo, operNo);
     if (!operation || operation->NextOperNo != kLastOperation)
         return notice(fmt::format("Operation number {} not found", operNo));
-    if (const auto previous = operationBefore(ctx, operation->Sys2); previous && previous->Qty_completed <= 0)
+    return std::nullopt;
+}
+
+std::optional<Message> whyNotReached(Context& ctx, const std::string& orderNo, int operNo) {
+    const auto operation = operationOf(ctx, orderNo, operNo);
+    if (const auto previous = operation ? operationBefore(ctx, operation->Sys2) : std::nullopt;
+        previous && previous->Qty_completed <= 0)
         return notice(fmt::format("Previous Operation number {} not completed", previous->OperNo));
     return std::nullopt;
 }

@@ -21,8 +21,10 @@ struct StepProgress {
 
 StepProgress progressOf(Context& ctx, int operationKey, int seq);
 
-/// Goods come only from a last operation, and only once something has reached it.
-std::optional<Message> whyNotFromOperation(Context& ctx, const std::string& orderNo, int operNo);
+/// Goods come only from a last operation...
+std::optional<Message> whyNotLastOperation(Context& ctx, const std::string& orderNo, int operNo);
+/// ...and only once something has reached it.
+std::optional<Message> whyNotReached(Context& ctx, const std::string& orderNo, int operNo);
 std::optional<Message> whyNotFromStep(const StepProgress& progress, int seq);
 
 /// What the step still has to make, or less where it has not been handed that much.

@@ -48,7 +48,11 @@ public:
         openOrder(!inserting());
         openCrew(!inserting());
 
-        type.onAccepted([this] { applyType(); });
+        // The host's default type is primed, but a new receipt opens up only for a type that the user chooses.
+        type.blankWhen([this] { return inserting() && !typeChosen_; }).onAccepted([this] {
+            typeChosen_ = true;
+            applyType();
+        });
         order_.mustExist().prompt("Production &Order No:");
         order_.entry.onAccepted([this] { takeOrder(); });
         project_.mustExist().prompt("Project ID:").shownWhen([this] { return QZT.UseProject == 1; });
@@ -127,6 +131,8 @@ private:
         }
     }
 
+    bool typeChosen() const override { return (!inserting() || typeChosen_) && InventoryForm::typeChosen(); }
+
     void rateSettled(RateSource source) override {
         openOrder(true);
         if (source == RateSource::Date)
@@ -160,8 +166,13 @@ private:
             adoptOrder();
         }
         Glo.OrderNo = INT4.OrderNo;
-        if (standardRate != 0)
-            openLinesIfOrdered();
+        if (standardRate == 0 || INT4.OrderNo.empty())
+            return;
+        if (!INT4.LocationID.empty() && !INT4.LocationID2.empty() && !document.hasLines()) {
+            storeHeader();
+            Reset();
+        }
+        openLinesIfOrdered();
     }
 
     void adoptOrder() {
@@ -175,6 +186,7 @@ private:
     }
 
     const bool voidView_;
+    bool typeChosen_ = false;
     std::optional<Transaction> transaction_;
 
     CodeField& order_ = make<CodeField>(entry(INT4.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo,

@@ -97,8 +97,11 @@ TEST_F(ReceiptForm, AnOpenFormHoldsUpOnlyItsOwnOrder) {
 }
 
 TEST_F(ReceiptForm, ANewReceiptOpensUpWithItsTypeAndOrder) {
+    // A receipt type as the host's default is primed, but not chosen.
+    db.run("update QZUsers set INTrType = 'FG' where LoginID = 'ADMIN'");
     ScriptedUser& admin = signIn("ADMIN");
     admin.open([] { FPRODUCTRECEIPT(0); }, Request::Insert);
+    EXPECT_EQ(admin.text("LOC:TRTYPE"), "");
     EXPECT_FALSE(admin.usable("INT4:ORDERNO"));
     admin.choose("LOC:TRTYPE", "Finished-goods receipt");
     for (const char* unfit : {"PO-WAIT1", "PO-CLOSED"}) {

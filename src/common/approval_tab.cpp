@@ -21,7 +21,7 @@ ApprovalTab::ApprovalTab(Window& window, const Document& document, TabApproval r
                                             {"GroupNo", row.GroupNo, 35},
                                             {"ApproverNo", row.ApproverNo, 45},
                                             {"Approver ID", row.ApproverID, 48},
-                                            {"Approved Date", row.ApprovedDate, 55}})
+                                            {"Approved Date", row.ApprovedDate, 40}})
         .SetWhereClause([this] { return document_.keyIn(document_.approvals); })
         .OnNewSelection([this] { takeRow(); });
     button_.textFrom([this] { return rowApproved_ ? "Una&pprove" : "A&pprove"; })

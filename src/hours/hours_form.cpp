@@ -52,7 +52,7 @@ public:
             .SetView(from(HAD), {{"Period ID", HAD.PeriodID, 0},
                                  {"Oper No.", HAD.OperNo, 39},
                                  {"Machine ID", HAD.McID, 46},
-                                 {"Activity ID", HAD.ActivityID, 46},
+                                 {"Activity ID", HAD.ActivityID, 40},
                                  {"Setup Time", HAD.SetupTime, 45, "n10.2"},
                                  {"Production Time", HAD.ProdTime, 65, "n10.2"},
                                  {"Wait Time", HAD.WaitTime, 45, "n10.2"},

@@ -90,7 +90,7 @@ void SELECTRECEIPTFG_ISSUE(int mode, const std::string& workCenterID) {
                                   .where(notYetIssuedFor)
                                   .where(asksForWorkCenter(mode) ? operationAt(workCenterID) : Sql()),
                       .columns = {{"No.", COS.TrNo, 60},
-                                  {"Date", COS.TrDate, 48},
+                                  {"Date", COS.TrDate, 40},
                                   {"Item ID", ctx.COS1.ItemID, 120},
                                   {"Description", ctx.INI26.Description, 80},
                                   {"Machine Usage", ctx.MCH.TrNo, 60},

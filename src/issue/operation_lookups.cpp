@@ -38,12 +38,12 @@ void SELECTOPERATIONNO_FG() {
                                       .where("COS.TrNo = ? and COS1.OrderLineNo = MFOD3.OperNo", ctx.INT4.InvoiceNo)
                                       .distinct(),
                           .columns = {{"Oper No", COS1.OrderLineNo, 56},
-                                      ListColumn("Start Date", MFOD3.Start_est_DATE, 50).under("Date Estimated"),
+                                      ListColumn("Start Date", MFOD3.Start_est_DATE, 40).under("Date Estimated"),
                                       ListColumn("Finish Date", MFOD3.Finish_est_DATE, 50).under("Date Estimated"),
                                       {"Work Center", MFOD3.WCID, 50},
                                       {"Item ID", COS1.ItemID, 70},
                                       {"Description", ctx.INI26.Description, 100},
-                                      {"Qty Accepted", COS1.QT, 80, "n19.2"},
+                                      {"Qty Accepted", COS1.QT, 80, "n10.2"},
                                       {"Unit ID", COS1.UnitID, 35}},
                           .key = MFOD3.OperNo,
                           .onHighlight = [&ctx] { ctx.Glo.OperSys2 = ctx.MFOD3.Sys2; }};

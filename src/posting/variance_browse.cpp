@@ -18,7 +18,7 @@ public:
                          .join(GLC, "GLC.COAID = MF_OVAP.DbAcc")
                          .where("MF_OVAP.PeriodID = ?", GLO.CurrentPeriod),
                      {{"P", MF_OVAP.Posted, 10, Icon::Tick},
-                      {"PeriodID", MF_OVAP.PeriodID, 36, "n-14"},
+                      {"PeriodID", MF_OVAP.PeriodID, 26, "n-14"},
                       {"Credit Account", GLC7.LongDesc, 100},
                       {"Debit Account", GLC.LongDesc, 100},
                       {"Credit Remarks", MF_OVAP.RemarksCr, 80},

@@ -179,10 +179,11 @@ TEST_F(MachineUsage, LabelsOutliveTheirLineAndDocumentAndKeepTheirNumbers) {
     for (const char* line : {"0", "1"})
         as("FOREMAN").run("insert into MF_MCHTransDtl (SiteID, Sys, LineNo) values ('MAIN', ?, ?)", key, Sql(line));
     EXPECT_EQ(show("select LineNo from MF_MCHTransDtl where Sys = ? order by LineNo", key), "2, 3");
-    EXPECT_EQ(refusal(as("FOREMAN"), Sql("insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, NoRollJadi) "
-                                         "values ('MAIN', ?, 2, 2, 'PACK', 'R1')",
-                                         key)),
-              "23505");
+    EXPECT_EQ(
+        refusal(as("FOREMAN"), Sql("insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, NoRollJadi) "
+                                   "values ('MAIN', ?, 2, 2, 'PACK', 'R1')",
+                                   key)),
+        "23505");
 
     EXPECT_EQ(refusal(as("FOREMAN"), Sql("delete from MF_MCHTransHdr where Sys = ?", key)), "");
     EXPECT_EQ(labels(), "1 R1");

@@ -72,8 +72,8 @@ where c.Was !~ '^:'
       when 'approved' then o.Verb = 'unapprove' and c.Sys = o.Sys
       when 'date_closed' then o.Verb = 'reopen' and c.Sys = o.Sys
       when 'void_' then false
-      -- Any mark that leaves machine usage approved tops its backflush up.
-      else o.Verb in ('enter', 'change', 'cancel') or o.Verb in ('approve', 'unapprove') and c.Sys <> o.Sys
+      -- Any mark that leaves machine usage approved tops its backflush up, also one made through Approve All.
+      else o.Verb in ('enter', 'change', 'cancel') or o.Verb in ('approve', 'approve all', 'unapprove') and c.Sys <> o.Sys
   end
 union all
 -- The issue line form stores as it is edited, so Cancel has to write the line again.

@@ -7,7 +7,7 @@ create table DBA.Refusal (
     primary key (Name)
 );
 comment on table DBA.Refusal is 'The errors that the routines raise.';
-grant select on DBA.Refusal to korva_user;
+grant select on DBA.Refusal to :"login_group";
 
 insert into DBA.Refusal (Code, Name, Message) values
     ('KV101', 'NoSuchDocument', 'The document does not exist. Another user may have deleted it.'),

@@ -14,16 +14,19 @@ create function DBA.IsSupervisor() returns boolean
 language sql stable
 return DBA.IsOwner() or exists (select from DBA.QZUsers where LoginID = DBA.CurrentLogin() and Level = 3);
 
--- Makes a login: its row in QZUsers and, unless the server has it already, its role. The role has no password.
+-- Makes a login of this database: its row in QZUsers and, unless the server has it already, its role, which joins
+-- this database's group and so may connect to it. The role has no password.
 create function DBA.AddLogin(p_Login text, p_Name text, p_Level integer default 1) returns void
 language plpgsql as $$
+declare
+    v_Group constant text := (select Name from DBA.LoginGroup);
 begin
     insert into DBA.QZUsers (LoginID, Name, Level) values (p_Login, p_Name, p_Level);
     if not exists (select from pg_roles where rolname = p_Login) then
         execute format('create role %I login', p_Login);
     end if;
-    if not pg_has_role(p_Login, 'korva_user', 'member') then
-        execute format('grant korva_user to %I', p_Login);
+    if not pg_has_role(p_Login, v_Group, 'member') then
+        execute format('grant %I to %I', v_Group, p_Login);
     end if;
 end
 $$;

@@ -11,7 +11,7 @@ create table DBA.AccessRight (
     unique (AccessKey, Name)
 );
 comment on table DBA.AccessRight is 'The rights of each key, by the bit that grants them.';
-grant select on DBA.AccessRight to korva_user;
+grant select on DBA.AccessRight to :"login_group";
 
 insert into DBA.AccessRight (AccessKey, Position, Name)
 select AccessKey, Position, Name
@@ -76,7 +76,7 @@ create table DBA.GuardedAction (
     foreign key (AccessKey, RightName) references DBA.AccessRight (AccessKey, Name)
 );
 comment on table DBA.GuardedAction is 'The key and right that each guarded routine asks for.';
-grant select on DBA.GuardedAction to korva_user;
+grant select on DBA.GuardedAction to :"login_group";
 
 insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Rule, Doing) values
     ('MF_Posting', 'Issue', 'TMaterialIssue', 'Post/Unpost', 'Granted', 'post material issues'),

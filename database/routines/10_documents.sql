@@ -45,7 +45,7 @@ select 'MFM', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from 
 union all
 select 'INI', LaNo::text, 0, ApproverNo, ApproverID, GroupNo, Approved from DBA.INItemInspectSheetApproval;
 
-grant select on DBA.AnyDocument, DBA.AnyApproval to korva_user;
+grant select on DBA.AnyDocument, DBA.AnyApproval to :"login_group";
 
 -- The header table of a kind. Its approval rows are in the table of that name followed by "Approval".
 create function DBA.HeaderTable(p_Kind text) returns text

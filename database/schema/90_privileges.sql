@@ -1,22 +1,24 @@
--- Every login is a member of korva_user. It reads everything and writes only what the windows
--- write; states, costs, balances, journals and master data change through the routines alone.
+-- Every login of this database is a member of its group role, named after the database: korva_user for korva. It
+-- alone may connect, so that plants which share a server stay apart. It reads everything and writes only what the
+-- windows write; states, costs, balances, journals and master data change through the routines alone.
 
-do $$
-begin
-    if to_regrole('korva_user') is null then
-        create role korva_user nologin;
-    end if;
-end
-$$;
+select current_database() || '_user' login_group \gset
 
-grant usage on schema DBA to korva_user;
-grant select on all tables in schema DBA to korva_user;
+create table DBA.LoginGroup (
+    Name text not null primary key
+);
+comment on table DBA.LoginGroup is 'The group role of the logins of this database, which alone may connect to it.';
+insert into DBA.LoginGroup values (:'login_group');
 
-do $$
-declare
-    v_Table record;
-begin
-    for v_Table in
+select format('create role %I nologin', :'login_group') where to_regrole(:'login_group') is null \gexec
+select format('revoke connect, temporary on database %I from public', current_database()) \gexec
+select format('grant connect, temporary on database %I to %I', current_database(), :'login_group') \gexec
+
+grant usage on schema DBA to :"login_group";
+grant select on all tables in schema DBA to :"login_group";
+
+select format('grant insert (%2$s), update (%2$s), delete on DBA.%1$s to %3$I', Name, Writable, :'login_group')
+from (
         select t.Name, string_agg(quote_ident(a.attname), ', ') Writable
         from (values
             ('INTransHdr', '{approved,posted,void_,printed,approvalpk,netamt,controltotal}'),
@@ -31,19 +33,13 @@ begin
             ('QZAdditionalRemarksDetail', '{}')) t (Name, Withheld)
         join pg_attribute a on a.attrelid = ('DBA.' || t.Name)::regclass
         where a.attnum > 0 and a.attname <> all (t.Withheld::name[])
-        group by t.Name
-    loop
-        execute format('grant insert (%2$s), update (%2$s), delete on DBA.%1$s to korva_user',
-                       v_Table.Name, v_Table.Writable);
-    end loop;
-end
-$$;
+        group by t.Name) w \gexec
 
 grant update (Approved, ApprovedDate)
     on DBA.INTransHdrApproval, DBA.MF_PRTransHdrApproval, DBA.MF_OrderHdrApproval,
        DBA.MF_HATransHdrApproval, DBA.MF_MCHTransHdrApproval
-    to korva_user;
-grant update (Approved) on DBA.INItemInspectSheetApproval to korva_user;
+    to :"login_group";
+grant update (Approved) on DBA.INItemInspectSheetApproval to :"login_group";
 
 -- A trigger narrows this to supervisors.
-grant insert, update, delete on DBA.SEC to korva_user;
+grant insert, update, delete on DBA.SEC to :"login_group";

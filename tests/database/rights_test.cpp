@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 #include <set>
+#include <unistd.h>
 
 namespace korva::test {
 namespace {
@@ -249,6 +250,35 @@ TEST_F(Rights, TheServerReadsTheMasksAtEveryCallAndRefusesWhatTheMapLacks) {
 
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_NoSuchRoutine')"), "NoRight");
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_ClosePO', 'NoSuchUse')"), "NoRight");
+}
+
+// The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.
+TEST(SharedServer, ALoginOfOneDatabaseCannotConnectToAnother) {
+    const PlantCopy plant;
+    const std::string other = std::string(std::getenv("KORVA_TEST_SERVER")) + " dbname=korvaother";
+    const std::string here = fmt::format("HERE{}", getpid());
+    const std::string there = fmt::format("THERE{}", getpid());
+    Connection(plant.conninfo(), "korva").run("select DBA.AddLogin(?, 'Of the demo plant')", here);
+    Connection(other, "korva").run("select DBA.AddLogin(?, 'Of the other plant')", there);
+
+    const auto reaches = [](const std::string& database, const std::string& login) {
+        try {
+            return Connection(database, login).run("select count(*) from DBA.INTransHdr").size() == 1;
+        } catch (const ConnectionError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("permission denied for database"));
+            return false;
+        }
+    };
+    EXPECT_TRUE(reaches(plant.conninfo(), here));
+    EXPECT_FALSE(reaches(other, here));
+    EXPECT_TRUE(reaches(other, there));
+    EXPECT_FALSE(reaches(plant.conninfo(), there));
+    EXPECT_FALSE(reaches(other, "CLERK"));
+
+    Connection(other, "korva").run("delete from DBA.QZUsers where LoginID = ?", there);
+    Connection(plant.conninfo(), "korva").run("delete from DBA.QZUsers where LoginID = ?", here);
+    Connection(std::string(std::getenv("KORVA_TEST_SERVER")) + " dbname=postgres", "korva")
+        .run(Sql("drop role ?, ?", Sql::identifier(here), Sql::identifier(there)));
 }
 
 } // namespace

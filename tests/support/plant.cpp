@@ -26,6 +26,9 @@ PlantCopy::PlantCopy() {
     static std::atomic<int> copies = 0;
     name_ = fmt::format("test_{}_{}", getpid(), ++copies);
     administer(Sql("create database ? template korva strategy file_copy", Sql::identifier(name_)));
+    // A copy does not take the rights to connect to its plant, which only the plant's logins have.
+    administer(Sql("revoke connect, temporary on database ? from public", Sql::identifier(name_)));
+    administer(Sql("grant connect, temporary on database ? to korva_user", Sql::identifier(name_)));
 }
 
 PlantCopy::~PlantCopy() {

@@ -2,12 +2,14 @@
 
 #include "display/look.h"
 #include "platform/beldu/context.h"
+#include "platform/rights/rights.h"
 #include "tile.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -39,7 +41,8 @@ QLabel* plainLabel(const QString& text, const QColor& ink, int points = 0) {
 
 } // namespace
 
-MainWindow::MainWindow(SignedIn user) : user_(std::move(user)) {
+MainWindow::MainWindow(SignedIn user)
+    : user_(std::move(user)), rights_(user_.globals.DSN, user_.globals.UID, user_.globals.PWD) {
     setWindowTitle("KORVA");
     fillMenuBar();
     fillStatusBar();
@@ -50,15 +53,87 @@ MainWindow::MainWindow(SignedIn user) : user_(std::move(user)) {
     layout->addWidget(makeBanner());
     layout->addWidget(makeTiles(), 1);
     resize(sizeHint().expandedTo(statusBar()->sizeHint()).boundedTo(largestWindow()));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this), &QShortcut::activated, this,
+            &MainWindow::editRights);
+    readRights();
+}
+
+bool MainWindow::readRights() {
+    try {
+        const Rows rows =
+            rights_.run("select AccessKey, Mask from DBA.SEC where LoginID = ?", user_.globals.CurrentLogin);
+        masks_.clear();
+        for (int row = 0; row < rows.size(); ++row)
+            masks_[rows.at(row, 0).text()] = static_cast<std::uint32_t>(rows.at(row, 1).integer());
+    } catch (const std::exception&) {
+        // The windows and the database ask again for themselves; until then the menu stays as it was.
+        return false;
+    }
+    for (const Door& door : doors_) {
+        const bool allowed = mayOpen(*door.entry);
+        const QString tip = allowed ? QString()
+                                    : QString("Your login may not open this: it needs the right \"Access\" of %1.\n"
+                                              "A supervisor can grant it with Ctrl+F8.")
+                                          .arg(door.entry->key);
+        for (QObject* way : {static_cast<QObject*>(door.widget), static_cast<QObject*>(door.action)}) {
+            if (auto* widget = qobject_cast<QWidget*>(way)) {
+                widget->setEnabled(allowed);
+                widget->setToolTip(tip);
+            } else if (auto* action = qobject_cast<QAction*>(way)) {
+                action->setEnabled(allowed);
+                action->setToolTip(tip.isEmpty() ? action->text().remove('&') : tip);
+            }
+        }
+    }
+    return true;
+}
+
+bool MainWindow::mayOpen(const MenuEntry& entry) const {
+    const auto mask = masks_.find(entry.key);
+    return mask != masks_.end() && (mask->second & 1) != 0;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        readRights();
+}
+
+void MainWindow::editRights() {
+    // The tile under the pointer, or else the one that has the focus: a tile that is disabled cannot take the focus.
+    const auto at = [this](QWidget* widget) {
+        return std::ranges::find_if(doors_,
+                                    [widget](const Door& door) { return widget != nullptr && door.widget == widget; });
+    };
+    auto door = at(QApplication::widgetAt(QCursor::pos()));
+    if (door == doors_.end())
+        door = at(focusWidget());
+    if (door == doors_.end())
+        return;
+    start(
+        [globals = user_.globals, key = std::string(door->entry->key)](Display& display) {
+            Connection db(globals.DSN, globals.UID, globals.PWD);
+            const auto ctx = std::make_unique<Context>(db, globals, display);
+            const std::string list =
+                db.run("select string_agg(coalesce(r.Name, ''), '|' order by Slot) from generate_series(1, 32) Slot "
+                       "left join DBA.AccessRight r on (r.AccessKey, r.Position) = (?, Slot)",
+                       key)
+                    .first()
+                    .text();
+            ds_SetAccess(*ctx, key, list);
+        },
+        [this] { readRights(); });
 }
 
 void MainWindow::fillMenuBar() {
     menuBar()->addMenu("&File")->addAction("E&xit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
-    for (const Menu& menu : menus()) {
+    for (const Menu& menu : menus_) {
         auto* choices = new LastingMenu(menu.caption, this);
+        choices->setToolTipsVisible(true);
         menuBar()->addMenu(choices);
         for (const MenuEntry& entry : menu.entries)
-            choices->addAction(entry.caption, this, [this, entry] { open(entry); });
+            doors_.push_back(
+                {&entry, nullptr, choices->addAction(entry.caption, this, [this, &entry] { open(entry); })});
     }
 }
 
@@ -94,13 +169,14 @@ QWidget* MainWindow::makeTiles() {
     auto* columns = new QHBoxLayout(tiles);
     columns->setContentsMargins(2 * kMargin, 2 * kMargin, 2 * kMargin, 2 * kMargin);
     columns->setSpacing(2 * kMargin);
-    for (const Menu& menu : menus()) {
+    for (const Menu& menu : menus_) {
         auto* column = new QVBoxLayout;
         column->setSpacing(kGap + 2);
         column->addWidget(plainLabel(QString(menu.caption).remove('&'), colour::kFaintInk, 11));
         for (const MenuEntry& entry : menu.entries) {
             auto* tile = new Tile(QString(entry.caption).remove('&'), entry.purpose);
-            connect(tile, &Tile::clicked, this, [this, entry] { open(entry); });
+            connect(tile, &Tile::clicked, this, [this, &entry] { open(entry); });
+            std::ranges::find_if(doors_, [&entry](const Door& door) { return door.entry == &entry; })->widget = tile;
             column->addWidget(tile);
         }
         column->addStretch();
@@ -120,6 +196,10 @@ void MainWindow::start(std::function<void(Display&)> work, std::function<void()>
 }
 
 void MainWindow::open(const MenuEntry& entry) {
+    // Asked again, since a supervisor may have taken the right away since the menu last looked.
+    readRights();
+    if (!mayOpen(entry))
+        return;
     start([globals = user_.globals, procedure = entry.procedure](Display& display) {
         Connection db(globals.DSN, globals.UID, globals.PWD);
         const auto ctx = std::make_unique<Context>(db, globals, display);

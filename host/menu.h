@@ -9,6 +9,8 @@ struct MenuEntry {
     const char* caption;
     const char* purpose;
     void (*procedure)();
+    /// The rights key whose "Access" right opens it: the window's own, or for a process the menu's.
+    const char* key;
 };
 
 struct Menu {

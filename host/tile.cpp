@@ -26,10 +26,11 @@ void Tile::paintEvent(QPaintEvent*) {
     painter.drawPrimitive(QStyle::PE_PanelButtonCommand, option);
 
     const QRect room = rect().adjusted(kIndent, kMargin, -kIndent, -kMargin);
-    painter.setPen(colour::kFaintInk);
+    // A tile that the login may not open is greyed, caption and all.
+    painter.setPen(isEnabled() ? colour::kFaintInk : colour::kLine);
     painter.drawText(room, Qt::AlignBottom, purpose_);
     painter.setFont(QFont(font().family(), font().pointSize() + 1, QFont::Bold));
-    painter.setPen(colour::kAccent);
+    painter.setPen(isEnabled() ? colour::kAccent : colour::kFaintInk);
     painter.drawText(room, Qt::AlignTop, text());
 }
 

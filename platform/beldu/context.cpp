@@ -62,6 +62,11 @@ void Context::showInnermostWindow() {
         windows.back()->redisplay();
 }
 
+void forgetRightsOnRefusal(Context& ctx, const SqlError& error) {
+    if (error.state() == kNoRight)
+        ctx.rights.reset();
+}
+
 bool attempt(Context& ctx, const std::function<void()>& step, const std::string& caption) {
     try {
         step();
@@ -69,6 +74,7 @@ bool attempt(Context& ctx, const std::function<void()>& step, const std::string&
     } catch (const TableError& error) {
         (error.handler != nullptr ? *error.handler : servicesInForce().errorHandler()).Report(ctx, error);
     } catch (const SqlError& error) {
+        forgetRightsOnRefusal(ctx, error);
         ctx.tell({error.what(), caption, caption.empty() ? MessageIcon::None : MessageIcon::Stop});
     } catch (const ArithmeticError& error) {
         ctx.tell(warning(error.what()));

@@ -75,6 +75,12 @@ private:
     std::vector<FileManager*> tables_;
 };
 
+/// The database's refusal of an action for want of a right.
+inline constexpr const char* kNoRight = "KV406";
+/// After that refusal the rights are read again, so that the window takes the right away at its next event: a
+/// supervisor has revoked it since the window last read them.
+void forgetRightsOnRefusal(Context& ctx, const SqlError& error);
+
 /// Runs a step that the rest does not depend on. If the database refuses it, shows why and answers false.
 bool attempt(Context& ctx, const std::function<void()>& step, const std::string& caption = "File Error");
 

@@ -170,6 +170,7 @@ void Desk::approve() {
             ctx.db.atomically([this] { mark(); });
             afterApproval();
         } catch (const SqlError& error) {
+            forgetRightsOnRefusal(ctx, error);
             window_.tell(explain(error));
         }
     }

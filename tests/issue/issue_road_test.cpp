@@ -112,6 +112,19 @@ TEST_F(IssueRoad, IsRenumberedAndVoided) {
         EXPECT_FALSE(manager.usable(button)) << button;
 }
 
+TEST_F(IssueRoad, TakesAwayARightThatTheServerRefusedAtTheNextEvent) {
+    const std::string number = enterIssue();
+    ScriptedUser& clerk = browsing("CLERK", number);
+    EXPECT_TRUE(clerk.shown("VOID"));
+    // A supervisor takes the right away while the browse is open, which has not read it again yet.
+    db.run("update SEC set Mask = Mask & ~(1 << 8) where LoginID = 'CLERK' and AccessKey = 'TMaterialIssue'");
+    clerk.press("VOID");
+    clerk.answer("Are you sure you want to void", true);
+    clerk.expect("You may not void material issues");
+    EXPECT_FALSE(clerk.shown("VOID"));
+    EXPECT_EQ(clerk.cell("LIST", "V"), "0");
+}
+
 TEST_F(IssueRoad, LeavesNothingBehindWhenCancelledOrDeleted) {
     const Sql everything =
         "select concat_ws(' ', (select count(*) from INTransHdr), (select count(*) from INTransDtl), "

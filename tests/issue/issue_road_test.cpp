@@ -122,7 +122,7 @@ TEST_F(IssueRoad, TakesAwayARightThatTheServerRefusedAtTheNextEvent) {
     clerk.answer("Are you sure you want to void", true);
     clerk.expect("You may not void material issues");
     EXPECT_FALSE(clerk.shown("VOID"));
-    EXPECT_EQ(clerk.cell("LIST", "V"), "0");
+    EXPECT_EQ(sql.integer("select Void_ from INTransHdr where TrNo = ?", number), 0);
 }
 
 TEST_F(IssueRoad, LeavesNothingBehindWhenCancelledOrDeleted) {

@@ -9,6 +9,8 @@ namespace korva::bench {
 void measureMemory(Report& report);
 /// The five browses, in the large plant over the small one, and what a move of their highlight asks of the server.
 void measureBrowses(Report& report);
+/// Every heading of the browses and of the label list, sorted both ways and paged, in the large plant over the small.
+void measureHeadings(Report& report);
 /// A page of the issue browse over its own query sent through bare libpq.
 void measurePageFill(Report& report);
 /// What typing in the real program asks of the server.

@@ -2,6 +2,7 @@
 #include "korva/hours.h"
 #include "korva/inspection.h"
 #include "korva/issue.h"
+#include "korva/labels.h"
 #include "korva/machine.h"
 #include "korva/receipt.h"
 #include "support/scripted_user.h"
@@ -35,6 +36,11 @@ const Browse kBrowses[] = {
     {"usage_browse", TMACHINEUSED, "select TrNo from MF_MCHTransHdr"},
     {"hours_browse", THoursAccounting, "select TrNo from MF_HATransHdr"},
 };
+
+/// Fewer than the browses' rounds: every heading of every list makes a good many.
+constexpr int kHeadingRounds = 12;
+/// A move that a user cannot tell from an instant one passes whatever the small plant took.
+constexpr double kUnnoticed = 50;
 
 const ListView& listOf(const ScriptedUser& user) {
     return *user.control("LIST").list;
@@ -102,6 +108,51 @@ private:
     std::string number_;
 };
 
+/// Somebody who sorts a list by each of its headings in turn, and pages through it both ways.
+class Sorter {
+public:
+    Sorter(const std::string& plant, void (*open)()) : user_(conninfoOf(plant), kLogin) { user_.open(open); }
+    ~Sorter() { user_.press("EXIT"); }
+    Sorter(const Sorter&) = delete;
+    Sorter& operator=(const Sorter&) = delete;
+
+    /// Those that the list shows.
+    std::vector<std::string> headings() const {
+        std::vector<std::string> titles;
+        for (const ListView::Column& column : listOf(user_).columns)
+            if (column.width > 0)
+                titles.push_back(column.title);
+        return titles;
+    }
+
+    void round(const std::string& heading) {
+        const std::string step = stepName(heading);
+        watch.time(step + ".sort", [&] { user_.clickHeading("LIST", heading); });
+        watch.time(step + ".page_down", [&] { turnPage(user_, kPage); });
+        watch.time(step + ".page_up", [&] { turnPage(user_, -kPage); });
+        watch.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
+        watch.time(step + ".sort_reversed", [&] { user_.clickHeading("LIST", heading); });
+        require(listOf(user_).descending, "a second click reverses the sort by " + heading);
+        watch.time(step + ".reversed_page_down", [&] { turnPage(user_, kPage); });
+        watch.time(step + ".reversed_jump_to_end", [&] { user_.key(Action::Last); });
+    }
+
+    static std::string stepName(const std::string& heading) {
+        std::string name;
+        for (const char letter : heading)
+            if (std::isalnum(static_cast<unsigned char>(letter)))
+                name += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            else if (!name.empty() && name.back() != '_')
+                name += '_';
+        return "by_" + name;
+    }
+
+    Stopwatch watch;
+
+private:
+    ScriptedUser user_;
+};
+
 /// Sends statements with nothing of KORVA in between.
 class BareClient {
 public:
@@ -159,6 +210,30 @@ void measureBrowses(Report& report) {
         interleave(kRounds, {[&] { large.round(); }, [&] { small.round(); }});
         report.ratios(browse.name, large.watch, small.watch, 2);
         report.figure(browse.name + ".statements_per_move", large.statementsPerMove(), 12);
+    }
+}
+
+void measureHeadings(Report& report) {
+    struct Listed {
+        std::string name;
+        void (*open)();
+    };
+    std::vector<Listed> lists;
+    for (const Browse& browse : kBrowses)
+        lists.push_back({browse.name, browse.open});
+    lists.push_back({"label_browse", TPRINTLABEL});
+
+    for (const auto& [name, open] : lists) {
+        Sorter large("large", open);
+        Sorter small("small", open);
+        const std::vector<std::string> headings = large.headings();
+        require(headings == small.headings(), name + " shows the same headings on both plants");
+        for (const std::string& heading : headings)
+            interleave(kHeadingRounds, {[&] { large.round(heading); }, [&] { small.round(heading); }});
+        for (const std::string& step : large.watch.steps()) {
+            const double baseline = small.watch.best(step);
+            report.ratio(name + "." + step, large.watch.best(step), baseline, std::max(2.0, kUnnoticed / baseline));
+        }
     }
 }
 

@@ -14,6 +14,7 @@ struct Benchmark {
 
 // Memory comes first, while the heap has no room to spare in which growth could hide.
 constexpr Benchmark kBenchmarks[] = {{"memory", measureMemory},     {"browses", measureBrowses},
+                                     {"headings", measureHeadings},
                                      {"page", measurePageFill},     {"typing", measureTyping},
                                      {"lines", measureLines},       {"workbench", measureWorkbench},
                                      {"month-end", measureMonthEnd}};

@@ -23,7 +23,7 @@ return format(case
     when p_Column in ('sys', 'sys2', 'pksys', 'journalid', 'numeric1', 'invdiscamt')
         then 'case when m.%1$s >= 10000 then m.%1$s + c.KeyStep else m.%1$s end'
     when p_Column in ('trno', 'orderno', 'rotno', 'trnorcp', 'trnohrac', 'trmanualref', 'trmanualref2', 'taxinvoiceno',
-                      'lotid', 'requestno', 'prefix', 'norolljadi')
+                      'lotid', 'firstlotid', 'requestno', 'prefix', 'norolljadi')
         then $$case when length(m.%1$s) < 12 then m.%1$s
                     else left(m.%1$s, 2) || c.Month
                          || lpad((substr(m.%1$s, 7, 6)::integer + c.NumberStep)::text, 6, '0')

@@ -184,4 +184,5 @@ language sql stable security definer set search_path from current as $$
     union all select * from ProgressFaults
     union all select * from DocumentFaults
     union all select * from LedgerFaults
+    union all select * from SortKeyFaults
 $$;

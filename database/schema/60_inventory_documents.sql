@@ -70,6 +70,7 @@ create table DBA.INTransHdr (
     QtyExceptReason varchar(255) not null default '',
     Date1 date,
     ApprovalPK integer references DBA.QZAPPROVALSETDTL,
+    FirstLotID varchar(30), -- the least of its lots, kept by the lots themselves so that a list can sort on it
     primary key (SiteID, Sys),
     constraint INTransHdr_TrNo unique (TrNo),
     check (Pos_ + RO_ < 2)

@@ -102,6 +102,7 @@ create table DBA.MF_MCHTransHdr (
     Void_ DBA.Flag not null default 0,
     Approved DBA.Flag not null default 0,
     ApprovalPK integer references DBA.QZAPPROVALSETDTL,
+    ShiftName varchar(50), -- the shift's description, kept by the shift so that a list can sort on it
     primary key (SiteID, Sys),
     constraint MF_MCHTransHdr_TrNo unique (TrNo)
 );

@@ -1,43 +1,55 @@
 -- Indexes that keep the lists quick however many documents there are.
 
--- A browse pages by its sort column followed by the key, and under a locator by that column's
--- capitals; in the C locale the same index finds the prefix. It has an index for each of its own
--- columns that "Sort By" offers, and for the order's number. Any other heading sorts by reading
--- every row.
+-- A list pages by its sort column followed by the key, and under a locator by that column's
+-- capitals; in the C locale the same index finds the prefix. So each heading that a list can be
+-- sorted by has an index that gives its order, and each heading of text one on its capitals. Those
+-- on capitals serve the lookups too, which list other rows, and so take in the whole table.
 --
--- The three inventory browses share a table. Where a column would keep their rows apart, each has
--- an index on its own rows only, so as not to wade through the others'.
+-- The three inventory browses share a table. For the columns that "Sort By" offers, each has an
+-- index on its own rows only, so as not to wade through the others'. The other headings share
+-- one index over the shop floor's documents: each browse's rows make up a good part of them, so
+-- a page is found after reading a few times its length. Documents of other modules are in no list.
 do $$
 declare
     v_List record;
     v_Column text;
+    v_Key text;
 begin
     for v_List in
         select * from (values
             ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}'::text[], '{}'::text[]),
             ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}', '{}'),
-            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef}', '{}'),
-            ('INTransHdr', 'true',
-             '{EntityID, Void_, Printed}', '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID}', '{}'),
+            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2}', '{}'),
+            ('INTransHdr', 'Mf > 0',
+             '{EntityID, Void_, Printed, Posted, Approved, PeriodID, TrType, ControlTotal, NetAmt}',
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}'),
             ('MF_HATransHdr', 'true',
-             '{TrDate, TrNo, TrManualRef, OrderNo, EntityID, Void_, Printed}',
-             '{TrNo, TrManualRef, OrderNo, EntityID}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Posted, Approved,
+               PeriodID, Labor, Shift}',
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}'),
             ('MF_MCHTransHdr', 'true',
-             '{TrDate, TrNo, TrManualRef, TrType, McID, EntityID, Void_, Printed}',
-             '{TrNo, TrManualRef, TrType, McID, EntityID}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, Void_, Printed, Approved, PeriodID,
+               ShiftName}',
+             '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}'),
             ('MF_OrderHdr', 'true', '{}', '{TrNo}'),
-            ('MF_LabelHdr', 'true', '{}', '{NoRollJadi, OrderNo, RequestNo}'))
+            ('MF_LabelHdr', 'true',
+             '{RequestNo, NoRollJadi, NoRollAsal, ItemID, Process}',
+             '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}'))
             l (Header, Shown, Sorted, Located)
     loop
+        -- The key ends the order of every list.
+        select string_agg(attname, ', ' order by k.place) into v_Key
+        from pg_index, unnest(indkey) with ordinality k (attnum, place), pg_attribute
+        where indrelid = ('DBA.' || v_List.Header)::regclass and indisprimary
+          and attrelid = indrelid and pg_attribute.attnum = k.attnum;
         foreach v_Column in array v_List.Sorted loop
-            execute format('create index on DBA.%s (%s, SiteID, Sys) where %s',
-                           v_List.Header, v_Column, v_List.Shown);
+            execute format('create index on DBA.%s (%s, %s) where %s',
+                           v_List.Header, v_Column, v_Key, v_List.Shown);
         end loop;
         foreach v_Column in array v_List.Located loop
-            execute format('create index on DBA.%s (upper(%s), SiteID, Sys)',
-                           v_List.Header, v_Column);
+            execute format('create index on DBA.%s (upper(%s), %s)', v_List.Header, v_Column, v_Key);
         end loop;
     end loop;
 end

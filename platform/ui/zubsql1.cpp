@@ -40,6 +40,11 @@ ListColumn ListColumn::fixed() && {
     return std::move(*this);
 }
 
+ListColumn ListColumn::sortedBy(Binding field) && {
+    sortField = field;
+    return std::move(*this);
+}
+
 UpdateButtons::UpdateButtons(Window& window, const std::string& suffix)
     : insert(window.button("INSERT" + suffix, "&Insert", Icon::Insert).tip("Insert new record.")),
       change(window.button("CHANGE" + suffix, "&Change", Icon::Change).tip("Change current record.")),
@@ -57,7 +62,8 @@ ZUBSQL1& ZUBSQL1::SetView(Query rows, std::vector<ListColumn> columns, const std
         const int slot = column.field ? pager_->select(column.field) : pager_->select(column.expression);
         const Picture picture = column.picture != nullptr ? column.picture : pager_->columnOf(slot).picture();
         column.look.rightAligned = picture.numeric() && column.look.icon == Icon::None;
-        columns_.push_back({column.field, slot, picture});
+        const int sortSlot = column.sortField ? pager_->select(column.sortField) : slot;
+        columns_.push_back({column.field, slot, picture, {}, sortSlot});
         view_.order.push_back(static_cast<int>(view_.columns.size()));
         view_.columns.push_back(std::move(column.look));
     }
@@ -156,7 +162,7 @@ void ZUBSQL1::RefreshRowFromTable() {
     const std::optional<Pager::Row> now =
         HasRows() ? pager_->find(pager_->identityOf(rows_[highlight_])) : std::nullopt;
     // A row whose sort value has changed belongs elsewhere, and would mislead the next page if it stayed.
-    const int sorted = view_.sortColumn < 0 ? -1 : columns_[view_.sortColumn].slot;
+    const int sorted = view_.sortColumn < 0 ? -1 : columns_[view_.sortColumn].sortSlot;
     if (!now || (sorted >= 0 && now->at(sorted) != rows_[highlight_].at(sorted)))
         return ResetQueue();
     rows_[highlight_] = *now;
@@ -335,7 +341,7 @@ void ZUBSQL1::narrow() {
     if (view_.sortColumn < 0 && locator_ != nullptr)
         view_.sortColumn = 0;
     const bool searchesText = !LocatorSearch().text.empty() && locatorPicture().type() == Type::Text;
-    pager_->sortBy(view_.sortColumn < 0 ? std::nullopt : std::optional(columns_[view_.sortColumn].slot),
+    pager_->sortBy(view_.sortColumn < 0 ? std::nullopt : std::optional(columns_[view_.sortColumn].sortSlot),
                    view_.descending, searchesText);
     pager_->narrow(Sql::allOf({whereClause_ ? whereClause_() : Sql(), locatorCondition()}));
 }
@@ -344,7 +350,7 @@ Sql ZUBSQL1::locatorCondition() const {
     const Search search = LocatorSearch();
     if (search.text.empty())
         return {};
-    const Sql& column = pager_->expressionOf(columns_[view_.sortColumn].slot);
+    const Sql& column = pager_->expressionOf(columns_[view_.sortColumn].sortSlot);
     const Type type = locatorPicture().type();
     if (type == Type::Text)
         return Sql("upper(?) like upper(?)", column, prefixPattern(search.text));

@@ -21,9 +21,13 @@ struct ListColumn {
     ListColumn under(std::string heading) &&;
     /// Keeps it in view when the list scrolls sideways.
     ListColumn fixed() &&;
+    /// Sorts and searches it by a field of the list's first table that follows what it shows, so that an index on
+    /// that table gives the order. For what a joined table shows.
+    ListColumn sortedBy(Binding field) &&;
 
     ListView::Column look;
     Binding field;
+    Binding sortField;
     Sql expression;
     const char* picture = nullptr;
 };
@@ -108,6 +112,8 @@ private:
         int slot;
         Picture picture;
         Condition shown;
+        /// What it is sorted and searched by.
+        int sortSlot;
     };
 
     void load() override;

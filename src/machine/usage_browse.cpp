@@ -75,7 +75,7 @@ public:
                        {"Manual Ref.", MCH.TrManualRef, 65},
                        {"Other Ref.", MCH.TrManualRef2, 65},
                        {"Machine ID", MCH.McID, 47},
-                       {"Shift", MFT.Description, 60}},
+                       ListColumn("Shift", MFT.Description, 60).sortedBy(MCH.ShiftName)},
                       {{"EntityID", MCH.EntityID},
                        {"Date", MCH.TrDate},
                        {"No", MCH.TrNo},

@@ -49,7 +49,7 @@ public:
                           .where("INT4.TransCode = 5 and INT4.Mf = 1 and INT4.Pos_ = 0"),
                       {{"Type", INT4.TrType, 25},
                        {"No", INT4.TrNo, 60},
-                       {"Lot Number", INTL.LotID, 60},
+                       ListColumn("Lot Number", INTL.LotID, 60).sortedBy(INT4.FirstLotID),
                        {"Order No", INT4.OrderNo, 60}},
                       {{"EntityID", INT4.EntityID},
                        {"Date", INT4.TrDate},

@@ -24,6 +24,22 @@ protected:
     }
 };
 
+TEST_F(Usage, SortedByShiftItFollowsTheNamesOfTheShifts) {
+    const auto shifts = [&] {
+        user.clickHeading("LIST", "No");
+        user.clickHeading("LIST", "Shift");
+        std::vector<std::string> named = user.cells("LIST", "Shift");
+        std::erase(named, "");
+        return named;
+    };
+    const std::vector<std::string> named = shifts();
+    ASSERT_NE(named.front(), named.back()) << "the plant works more than one shift";
+    EXPECT_TRUE(std::ranges::is_sorted(named));
+
+    db.run("update MF_Time set Description = 'After dark' where Description = ?", named.back());
+    EXPECT_EQ(shifts().front(), "After dark");
+}
+
 TEST_F(Usage, LinesWaitForACompleteKeyWhichTheyThenFix) {
     user.press("INSERT");
     user.choose("LOC:TRTYPE", "Printing");

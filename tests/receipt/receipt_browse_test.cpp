@@ -55,5 +55,36 @@ TEST_F(ReceiptBrowse, AReceiptOfTwoLotsIsListedTwiceAndKeepsItsReferences) {
     EXPECT_EQ(clerk.openWindows(), 0);
 }
 
+TEST_F(ReceiptBrowse, SortedByLotNumberAReceiptStandsUnderItsLeastLot) {
+    withdrawApproval(pouches);
+    const Value sys = ofDocument(pouches, "Sys");
+    ScriptedUser& clerk = signIn("CLERK");
+    clerk.open(TPRODUCTRECEIPT);
+    const auto lots = [&] {
+        clerk.clickHeading("LIST", "No");
+        clerk.clickHeading("LIST", "Lot Number");
+        return clerk.cells("LIST", "Lot Number");
+    };
+    const auto inOrder = [](std::vector<std::string> lots) {
+        // Receipts without a lot come last.
+        const auto blank = std::ranges::find(lots, "");
+        return std::all_of(blank, lots.end(), [](const std::string& lot) { return lot.empty(); }) &&
+               std::is_sorted(lots.begin(), blank);
+    };
+    EXPECT_TRUE(inOrder(lots()));
+
+    db.run("insert into INTransLot (SiteID, Sys, LineNo, LotID, QT) values ('MAIN', ?, 1, 'AAA', 5)", sys);
+    std::vector<std::string> listed = lots();
+    EXPECT_THAT(std::vector(listed.begin(), listed.begin() + 2), testing::ElementsAre("AAA", "PO-LOTS"));
+    clerk.type("LOCATOR", "aa");
+    EXPECT_THAT(clerk.cells("LIST", "No"), testing::ElementsAre(pouches, pouches));
+
+    clerk.type("LOCATOR", "");
+    db.run("delete from INTransLot where Sys = ? and LotID = 'AAA'", sys);
+    EXPECT_TRUE(inOrder(lots()));
+    clerk.type("LOCATOR", "po-l");
+    EXPECT_THAT(clerk.cells("LIST", "No"), testing::ElementsAre(pouches));
+}
+
 } // namespace
 } // namespace korva::test

@@ -39,8 +39,6 @@ const Browse kBrowses[] = {
 
 /// Fewer than the browses' rounds: every heading of every list makes a good many.
 constexpr int kHeadingRounds = 12;
-/// A move that a user cannot tell from an instant one passes whatever the small plant took.
-constexpr double kUnnoticed = 50;
 
 const ListView& listOf(const ScriptedUser& user) {
     return *user.control("LIST").list;
@@ -126,25 +124,28 @@ public:
     }
 
     void round(const std::string& heading) {
-        const std::string step = stepName(heading);
+        const std::string step = headingStep(heading);
+        // A click on the heading that the list is sorted by already would reverse it.
+        const ListView& list = listOf(user_);
+        if (list.sortColumn >= 0 && list.columns[list.sortColumn].title == heading)
+            user_.clickHeading("LIST", heading == headings().front() ? headings().back() : headings().front());
         watch.time(step + ".sort", [&] { user_.clickHeading("LIST", heading); });
+        require(!listOf(user_).descending, "a click sorts by " + heading);
         watch.time(step + ".page_down", [&] { turnPage(user_, kPage); });
-        watch.time(step + ".page_up", [&] { turnPage(user_, -kPage); });
+        // What the row in sight holds, as a user who searches for it would type it.
+        if (const std::string sought = user_.cell("LIST", heading); !sought.empty()) {
+            watch.time(step + ".locate", [&] { user_.type("LOCATOR", sought); });
+            require(user_.cell("LIST", heading) == sought, "the locator finds " + sought + " under " + heading);
+            user_.type("LOCATOR", "");
+        }
         watch.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
+        // From the end only the last page is held, so the page above must be read.
+        watch.time(step + ".page_up", [&] { turnPage(user_, -kPage); });
         watch.time(step + ".sort_reversed", [&] { user_.clickHeading("LIST", heading); });
         require(listOf(user_).descending, "a second click reverses the sort by " + heading);
         watch.time(step + ".reversed_page_down", [&] { turnPage(user_, kPage); });
         watch.time(step + ".reversed_jump_to_end", [&] { user_.key(Action::Last); });
-    }
-
-    static std::string stepName(const std::string& heading) {
-        std::string name;
-        for (const char letter : heading)
-            if (std::isalnum(static_cast<unsigned char>(letter)))
-                name += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-            else if (!name.empty() && name.back() != '_')
-                name += '_';
-        return "by_" + name;
+        watch.time(step + ".reversed_page_up", [&] { turnPage(user_, -kPage); });
     }
 
     Stopwatch watch;
@@ -230,10 +231,7 @@ void measureHeadings(Report& report) {
         require(headings == small.headings(), name + " shows the same headings on both plants");
         for (const std::string& heading : headings)
             interleave(kHeadingRounds, {[&] { large.round(heading); }, [&] { small.round(heading); }});
-        for (const std::string& step : large.watch.steps()) {
-            const double baseline = small.watch.best(step);
-            report.ratio(name + "." + step, large.watch.best(step), baseline, std::max(2.0, kUnnoticed / baseline));
-        }
+        report.quickRatios(name, large.watch, small.watch);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fmt/core.h>
 #include <stdexcept>
@@ -12,6 +13,20 @@ std::string conninfoOf(const std::string& plant) {
     if (server == nullptr)
         throw std::runtime_error("The benchmarks need the database server that scripts/bench starts");
     return fmt::format("{} dbname={}", server, plant);
+}
+
+std::string headingStep(const std::string& heading) {
+    std::string name = "by_";
+    for (const char letter : heading) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if (std::isalnum(byte))
+            name += static_cast<char>(std::tolower(byte));
+        else if (name.back() != '_')
+            name += '_';
+    }
+    if (name.back() == '_')
+        name.pop_back();
+    return name;
 }
 
 void require(bool holds, const std::string& what) {
@@ -48,7 +63,7 @@ void interleave(int rounds, const std::vector<std::function<void()>>& contenders
 }
 
 void Report::figure(const std::string& name, double value, double limit) {
-    fmt::print("{:<44} {:>6.2f} {:>3}\n", name, value, limit);
+    fmt::print("{:<44} {:>6.2f} {:>3.3g}\n", name, value, limit);
     std::fflush(stdout);
     if (!(value <= limit)) {
         fmt::print(stderr, "    MISSED: {}\n", name);
@@ -59,6 +74,18 @@ void Report::figure(const std::string& name, double value, double limit) {
 void Report::ratio(const std::string& name, double time, double baseline, double limit) {
     figure(name, time / baseline, limit);
     fmt::print(stderr, "    {:.2f} ms over {:.2f} ms\n", time, baseline);
+}
+
+void Report::quickRatios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines) {
+    // A move that a user cannot tell from an instant one, in milliseconds.
+    constexpr double kUnnoticed = 50;
+    for (const std::string& step : times.steps()) {
+        // A step that one side had no occasion for compares nothing.
+        if (std::ranges::count(baselines.steps(), step) == 0)
+            continue;
+        const double baseline = baselines.best(step);
+        ratio(subject + "." + step, times.best(step), baseline, std::max(2.0, kUnnoticed / baseline));
+    }
 }
 
 void Report::ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit) {

@@ -9,6 +9,9 @@ namespace korva::bench {
 /// How to reach a plant on the server that scripts/bench names in KORVA_BENCH_SERVER. Without a user.
 std::string conninfoOf(const std::string& plant);
 
+/// "by_manual_ref" for the heading "Manual Ref.": the name of the steps that sort by it.
+std::string headingStep(const std::string& heading);
+
 /// Ends the run unless the work that was timed really was done.
 void require(bool holds, const std::string& what);
 
@@ -41,6 +44,9 @@ public:
     void ratio(const std::string& name, double time, double baseline, double limit);
     /// A ratio for every step, named "subject.step".
     void ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit);
+    /// The same for moves that must keep within twice their baseline, or within what a user cannot tell from an
+    /// instant, whichever is more.
+    void quickRatios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines);
 
     bool passed() const { return passed_; }
 

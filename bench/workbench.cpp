@@ -6,6 +6,9 @@ namespace korva::bench {
 namespace {
 
 constexpr int kRounds = 40;
+constexpr int kSortRounds = 12;
+constexpr int kPage = 100;
+using Action = Input::Action;
 
 struct Tab {
     std::string name;
@@ -37,6 +40,31 @@ public:
         user_.press("EXIT");
     }
 
+    /// Sorts each tab's list by each of its headings, both ways, and pages through it.
+    void sortRound() {
+        user_.open(TPendingApproval);
+        for (const Tab& tab : kTabs) {
+            user_.choose("SHEET5", tab.caption);
+            for (const ListView::Column& column : user_.control(tab.list).list->columns) {
+                if (column.width == 0)
+                    continue;
+                const std::string step = "tab_" + tab.name + "." + headingStep(column.title);
+                // A click on the heading that the list is sorted by already would reverse it.
+                if (const ListView& list = *user_.control(tab.list).list;
+                    list.sortColumn >= 0 && list.columns[list.sortColumn].title == column.title && !list.descending)
+                    user_.clickHeading(tab.list, column.title);
+                sorts.time(step + ".sort", [&] { user_.clickHeading(tab.list, column.title); });
+                sorts.time(step + ".page_down", [&] { user_.key(Action::Move, kPage); });
+                sorts.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
+                sorts.time(step + ".sort_reversed", [&] { user_.clickHeading(tab.list, column.title); });
+                sorts.time(step + ".reversed_jump_to_end", [&] { user_.key(Action::Last); });
+            }
+        }
+        user_.press("EXIT");
+    }
+
+    Stopwatch sorts;
+
     Stopwatch watch;
 
 private:
@@ -50,6 +78,8 @@ void measureWorkbench(Report& report) {
     Approver fresh("fresh");
     interleave(kRounds, {[&] { large.round(); }, [&] { fresh.round(); }});
     report.ratios("workbench", large.watch, fresh.watch, 2);
+    interleave(kSortRounds, {[&] { large.sortRound(); }, [&] { fresh.sortRound(); }});
+    report.quickRatios("workbench", large.sorts, fresh.sorts);
 }
 
 } // namespace korva::bench

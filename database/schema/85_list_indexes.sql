@@ -5,10 +5,12 @@
 -- sorted by has an index that gives its order, and each heading of text one on its capitals. Those
 -- on capitals serve the lookups too, which list other rows, and so take in the whole table.
 --
--- The three inventory browses share a table. For the columns that "Sort By" offers, each has an
--- index on its own rows only, so as not to wade through the others'. The other headings share
--- one index over the shop floor's documents: each browse's rows make up a good part of them, so
--- a page is found after reading a few times its length. Documents of other modules are in no list.
+-- The three inventory browses share a table. Where a column would keep their rows apart (each
+-- has types and quantities of its own), each has an index on its own rows only, so as not to
+-- wade through the others'. The headings whose values all three share, such as the marks and the
+-- period, have one index over the shop floor's documents: each browse's rows make up a good part
+-- of every stretch of it, so a page is found after reading a few times its length. Documents of
+-- other modules are in no list.
 do $$
 declare
     v_List record;
@@ -18,12 +20,13 @@ begin
     for v_List in
         select * from (values
             ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo}'::text[], '{}'::text[]),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, TrType, ControlTotal, NetAmt}'::text[],
+             '{}'::text[]),
             ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID}', '{}'),
-            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2}', '{}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType, ControlTotal, NetAmt}', '{}'),
+            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2, ControlTotal, NetAmt}', '{}'),
             ('INTransHdr', 'Mf > 0',
-             '{EntityID, Void_, Printed, Posted, Approved, PeriodID, TrType, ControlTotal, NetAmt}',
+             '{EntityID, Void_, Printed, Posted, Approved, PeriodID}',
              '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}'),
             ('MF_HATransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Posted, Approved,

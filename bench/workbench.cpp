@@ -45,18 +45,21 @@ public:
         user_.open(TPendingApproval);
         for (const Tab& tab : kTabs) {
             user_.choose("SHEET5", tab.caption);
-            for (const ListView::Column& column : user_.control(tab.list).list->columns) {
-                if (column.width == 0)
-                    continue;
-                const std::string step = "tab_" + tab.name + "." + headingStep(column.title);
+            // Each click shows the list anew, and its columns with it.
+            std::vector<std::string> headings;
+            for (const ListView::Column& column : user_.control(tab.list).list->columns)
+                if (column.width > 0)
+                    headings.push_back(column.title);
+            for (const std::string& heading : headings) {
+                const std::string step = "tab_" + tab.name + "." + headingStep(heading);
                 // A click on the heading that the list is sorted by already would reverse it.
-                if (const ListView& list = *user_.control(tab.list).list;
-                    list.sortColumn >= 0 && list.columns[list.sortColumn].title == column.title && !list.descending)
-                    user_.clickHeading(tab.list, column.title);
-                sorts.time(step + ".sort", [&] { user_.clickHeading(tab.list, column.title); });
+                const std::shared_ptr<const ListView> list = user_.control(tab.list).list;
+                if (list->sortColumn >= 0 && list->columns[list->sortColumn].title == heading && !list->descending)
+                    user_.clickHeading(tab.list, heading);
+                sorts.time(step + ".sort", [&] { user_.clickHeading(tab.list, heading); });
                 sorts.time(step + ".page_down", [&] { user_.key(Action::Move, kPage); });
                 sorts.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
-                sorts.time(step + ".sort_reversed", [&] { user_.clickHeading(tab.list, column.title); });
+                sorts.time(step + ".sort_reversed", [&] { user_.clickHeading(tab.list, heading); });
                 sorts.time(step + ".reversed_jump_to_end", [&] { user_.key(Action::Last); });
             }
         }

@@ -54,11 +54,13 @@ bool Desk::perform(Operation& operation, const Mishaps& mishaps, const Script& s
 
     // The connection goes at some statement on the way, which may be in the middle of a button's work.
     int statementsLeft = dice() % mishaps.operationsPerCut == 0 ? static_cast<int>(1 + dice() % 120) : 0;
-    // The program dies anywhere, or inside the receipt form's transaction, or while Approve All is at work.
+    // The program dies anywhere, or inside the receipt form's transaction, or while Approve All is at work, or with a
+    // new document on the screen.
     const bool killable = mishaps.operationsPerKill > 0 && reports.die;
     int killAt = killable && fate() % mishaps.operationsPerKill == 0 ? static_cast<int>(1 + fate() % 120) : 0;
     int killInReceipt = killable && fate() % 4 == 0 ? static_cast<int>(1 + fate() % 12) : 0;
     bool killInApproveAll = killable && fate() % 3 == 0;
+    int killInEntry = killable && fate() % 10 == 0 ? static_cast<int>(1 + fate() % 40) : 0;
     bool inReceipt = false;
 
     bool connected = true;
@@ -78,6 +80,8 @@ bool Desk::perform(Operation& operation, const Mishaps& mishaps, const Script& s
             reports.die(false);
         if (inReceipt && killInReceipt > 0 && --killInReceipt == 0)
             reports.die(true);
+        if (operation.verb == "enter" && operation.sys != 0 && killInEntry > 0 && --killInEntry == 0)
+            reports.die(false);
         if (killInApproveAll && text.find("_ApproveAll(") != text.npos) {
             killInApproveAll = false;
             reports.die(false);

@@ -19,7 +19,8 @@ struct Mishaps {
 /// A user's connections: the one that the windows work on, and the test's own beside it.
 class Desk {
 public:
-    Desk(const std::string& conninfo, const char* login) : plant(conninfo, "korva"), user(conninfo, login) {}
+    Desk(const std::string& conninfo, const char* login)
+        : conninfo(conninfo), plant(conninfo, "korva"), user(conninfo, login) {}
 
     /// A script through the windows, which may throw Hands::Stopped.
     using Script = std::function<void(Operation&, std::mt19937& dice)>;
@@ -35,6 +36,7 @@ public:
     /// Runs the script as one operation and goes back to the menu. False when the user has to sign in again.
     bool perform(Operation& operation, const Mishaps& mishaps, const Script& script, const Reports& reports = {});
 
+    const std::string conninfo;
     Connection plant;
     ScriptedUser user;
     const int backend = user.context().sql.integer("select pg_backend_pid()");

@@ -43,9 +43,9 @@ constexpr const char* kSourceRoll = "REQ-ROLLS1P1";
 
 class Errand {
 public:
-    Errand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user)
-        : operation_(operation), dice_(dice), plant_(plant), user_(user), ctx_(user.context()),
-          hands_(user, operation.messages) {}
+    Errand(Operation& operation, std::mt19937& dice, Desk& desk)
+        : operation_(operation), dice_(dice), plant_(desk.plant), user_(desk.user), ctx_(desk.user.context()),
+          hands_(desk.user, operation.messages), conninfo_(desk.conninfo) {}
 
     /// Each of these is false when there is nothing to do it to.
 
@@ -195,7 +195,13 @@ public:
 
     /// Approve All on the workbench's tab, narrowed by the locator to the number of one document.
     bool approveAll() {
-        if (!findDocument(Sql("Approved = 0 and Void_ = 0 and TrNo !~ '^:' and ?", ownRow(0)), false))
+        // The workbench offers a receipt only once its machine usage is approved.
+        const Sql offered =
+            kind_->name != "receipt"
+                ? Sql("true")
+                : Sql("not exists (select from MF_MCHTransDtl m join MF_MCHTransHdr h using (SiteID, Sys) "
+                      "where m.TrNoRcp = d.TrNo and h.Approved = 0)");
+        if (!findDocument(Sql("Approved = 0 and Void_ = 0 and TrNo !~ '^:' and ? and ?", ownRow(0), offered), false))
             return false;
         const std::string number = number_;
         hands_.open(TPendingApproval);
@@ -325,6 +331,39 @@ public:
         return true;
     }
 
+    /// Somebody without the right calls the routine behind a button that no window would show him, and is refused
+    /// before anything has changed.
+    bool trespass() {
+        const std::string range = "current_date - 40, current_date + 40, 'A', 'ZZZZ', 'A', 'ZZZZ'";
+        Sql attempt;
+        if (operation_.kind == "batch") {
+            attempt = Sql(fmt::format("select MF_BatchPostDC({}, 'DAILY', 6)", range).c_str());
+        } else if (operation_.kind == "order") {
+            if (!findOrder(4))
+                return false;
+            attempt = Sql("select MF_ClosePO('A', 'Z', ?, ?, 1, current_date, 0, 'VIEWER')", order_, order_);
+        } else {
+            if (!findDocument("Approved = 1 and Posted = 0 and Void_ = 0", false))
+                return false;
+            attempt = Sql(kind_->header == "HAH" ? "select MF_HAPosting('MAIN', ?, 'DAILY')"
+                                                 : "select MF_Posting('MAIN', ?, 'DAILY')",
+                          operation_.sys);
+        }
+        Connection stranger(conninfo_, "VIEWER");
+        stranger.run("select set_config('application_name', ?, false)", operation_.number);
+        try {
+            stranger.run(attempt);
+        } catch (const SqlError& error) {
+            operation_.messages.emplace_back(error.what());
+            if (error.state() == "KV406")
+                return true;
+            operation_.refusals.push_back(error);
+            throw Hands::Stopped{"refused"};
+        }
+        operation_.fault = "VIEWER was let " + operation_.verb + " " + operation_.kind;
+        return true;
+    }
+
     /// What the killed program of this login left unfinished: a document that still has its provisional number is
     /// completed, or deleted.
     bool resume(int killed) {
@@ -337,9 +376,12 @@ public:
             removeFound();
             return true;
         }
+        // A document with nothing on it is saved without a number, and then it can only be deleted.
         openForm();
         hands_.leave("OK");
-        if (stillListed())
+        if (stillListed() && user_.cell("LIST", "No").starts_with(':'))
+            removeFound();
+        else if (stillListed())
             acknowledge("trno", user_.cell("LIST", "No"));
         return true;
     }
@@ -604,6 +646,7 @@ private:
     ScriptedUser& user_;
     Context& ctx_;
     Hands hands_;
+    const std::string& conninfo_;
 
     const DocumentKind* kind_ = nullptr;
     std::string order_;
@@ -628,25 +671,29 @@ const std::vector<std::string> kOnTheWorkbench{"issue", "usage", "receipt", "hou
 
 // Receipts are entered and voided with their machine usage, which itself is never posted. A batch posts all kinds at
 // once, and the variance is the period's.
-const std::vector<Verb> kVerbs{{"enter", &Errand::enter, 7, kEntered},
-                               {"change", &Errand::change, 3, kAllKinds},
-                               {"cancel", &Errand::cancel, 2, kAllKinds},
-                               {"approve", &Errand::approve, 4, kAllKinds},
-                               {"approve all", &Errand::approveAll, 1, kOnTheWorkbench},
-                               {"unapprove", &Errand::unapprove, 2, kAllKinds},
-                               {"post", &Errand::post, 3, kPosted},
-                               {"unpost", &Errand::unpost, 2, kPosted},
-                               {"post", &Errand::post, 1, {"batch", "variance"}},
-                               {"unpost", &Errand::unpost, 1, {"batch", "variance"}},
-                               {"void", &Errand::makeVoid, 1, kEntered},
-                               {"delete", &Errand::remove, 1, kAllKinds},
-                               {"renumber", &Errand::renumber, 1, kAllKinds},
-                               {"close", &Errand::close, 30, {"order"}},
-                               {"reopen", &Errand::reopen, 3, {"order"}},
-                               {"allocate", &Errand::allocate, 2, {"variance"}},
-                               {"recalculate", &Errand::recalculate, 2, {"order"}},
-                               {"slit", &Errand::slit, 3, {"roll"}},
-                               {"change lot", &Errand::changeLot, 3, {"receipt"}}};
+const std::vector<Verb> kVerbs{
+    {"enter", &Errand::enter, 7, kEntered},
+    {"change", &Errand::change, 3, kAllKinds},
+    {"cancel", &Errand::cancel, 2, kAllKinds},
+    {"approve", &Errand::approve, 4, kAllKinds},
+    {"approve all", &Errand::approveAll, 1, kOnTheWorkbench},
+    // A receipt waits for its machine usage, and so is less often on offer.
+    {"approve all", &Errand::approveAll, 2, {"receipt"}},
+    {"unapprove", &Errand::unapprove, 2, kAllKinds},
+    {"post", &Errand::post, 3, kPosted},
+    {"unpost", &Errand::unpost, 2, kPosted},
+    {"post", &Errand::post, 1, {"batch", "variance"}},
+    {"unpost", &Errand::unpost, 1, {"batch", "variance"}},
+    {"void", &Errand::makeVoid, 1, kEntered},
+    {"delete", &Errand::remove, 1, kAllKinds},
+    {"renumber", &Errand::renumber, 1, kAllKinds},
+    {"close", &Errand::close, 30, {"order"}},
+    {"reopen", &Errand::reopen, 3, {"order"}},
+    {"allocate", &Errand::allocate, 2, {"variance"}},
+    {"recalculate", &Errand::recalculate, 2, {"order"}},
+    {"slit", &Errand::slit, 3, {"roll"}},
+    {"change lot", &Errand::changeLot, 3, {"receipt"}},
+    {"trespass", &Errand::trespass, 1, {"issue", "receipt", "inspection", "hours", "order", "batch"}}};
 
 } // namespace
 
@@ -654,7 +701,8 @@ std::vector<std::pair<std::string, std::string>> everyErrand() {
     std::vector<std::pair<std::string, std::string>> errands;
     for (const Verb& verb : kVerbs)
         for (const std::string& kind : verb.kinds)
-            errands.emplace_back(verb.name, kind);
+            if (std::ranges::find(errands, std::pair(verb.name, kind)) == errands.end())
+                errands.emplace_back(verb.name, kind);
     return errands;
 }
 
@@ -664,17 +712,17 @@ Sql leftUnfinished(int killed) {
                killed);
 }
 
-bool carryOn(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user, int killed) {
+bool carryOn(Operation& operation, std::mt19937& dice, Desk& desk, int killed) {
     operation.verb = "carry on";
-    return Errand(operation, dice, plant, user).resume(killed);
+    return Errand(operation, dice, desk).resume(killed);
 }
 
-void runErrand(Operation& operation, std::mt19937& dice, Connection& plant, ScriptedUser& user) {
+void runErrand(Operation& operation, std::mt19937& dice, Desk& desk) {
     std::vector<const Verb*> lots;
     for (const Verb& verb : kVerbs)
         lots.insert(lots.end(), verb.weight * verb.kinds.size(), &verb);
 
-    for (Errand errand(operation, dice, plant, user);;) {
+    for (Errand errand(operation, dice, desk);;) {
         const Verb& verb = *lots[dice() % lots.size()];
         operation.verb = verb.name;
         errand.setKind(verb.kinds[dice() % verb.kinds.size()]);

@@ -81,8 +81,8 @@ int workInOwnProgram(const char* login) {
 
         const Desk::Script errand = [&](Operation& started, std::mt19937& dice) {
             if (killed == 0)
-                return runErrand(started, dice, desk->plant, desk->user);
-            if (!carryOn(started, dice, desk->plant, desk->user, std::exchange(killed, 0)))
+                return runErrand(started, dice, *desk);
+            if (!carryOn(started, dice, *desk, std::exchange(killed, 0)))
                 throw Hands::Stopped{"overtaken"};
         };
         const bool connected = desk->perform(operation, mishaps, errand, reports);

@@ -76,6 +76,10 @@ where c.Was !~ '^:'
       else o.Verb in ('enter', 'change', 'cancel') or o.Verb in ('approve', 'approve all', 'unapprove') and c.Sys <> o.Sys
   end
 union all
+select 'a login without the right changes nothing', concat_ws(' ', o.Verb, c)
+from Workload.Change c join Workload.Operation o using (Operation)
+where o.Verb = 'trespass'
+union all
 -- The issue line form stores as it is edited, so Cancel has to write the line again.
 select 'Cancel takes back the user''s own entries, and no others', concat_ws(' ', c.Operation, c.Sys, c.Fact)
 from (select *, lag(Became) over own Left_, row_number() over own Step from Workload.Change

@@ -29,6 +29,8 @@ constexpr std::pair<const char*, bool> kLogins[] = {{"CLERK", false},  {"CLERK",
 constexpr int kTimesEachErrand = 2;
 constexpr std::string_view kDeadlock = "40P01";
 constexpr std::string_view kLockTimeout = "55P03";
+/// Every user but the stranger holds every right.
+constexpr std::string_view kNoRight = "KV406";
 
 int setting(const char* name, int usual) {
     const char* text = std::getenv(name);
@@ -108,7 +110,8 @@ protected:
             for (const SqlError& error : operation.refusals) {
                 const bool worded =
                     error.state().starts_with("KV") || !plainWordsFor(error.state(), error.constraint()).empty();
-                if (!worded || (error.constraint().ends_with("_trno") && operation.verb != "renumber"))
+                if (!worded || (error.constraint().ends_with("_trno") && operation.verb != "renumber") ||
+                    (error.state() == kNoRight && operation.verb != "trespass"))
                     fail(error.what());
             }
         }
@@ -131,7 +134,8 @@ protected:
         constexpr const char* kRow = "{:12}{:11}{:>10}{:>10}{:>10}{:>10}{:>10}\n";
         fmt::print(kRow, "", "", "done", "refused", "overtaken", "cut off", "killed");
         std::vector<std::pair<std::string, std::string>> errands = everyErrand();
-        errands.emplace_back("carry on", "");
+        for (const char* kind : {"issue", "usage", "inspection", "hours"})
+            errands.emplace_back("carry on", kind);
         for (const auto& [verb, kind] : errands)
             fmt::print(kRow, verb, kind, count(verb, kind, "done"), count(verb, kind, "refused"),
                        count(verb, kind, "overtaken"), count(verb, kind, "cut off"), count(verb, kind, "killed"));
@@ -172,7 +176,7 @@ private:
     void work(const char* login, const std::stop_token& stop) {
         std::optional<Desk> desk;
         const Desk::Script errand = [&](Operation& operation, std::mt19937& dice) {
-            runErrand(operation, dice, desk->plant, desk->user);
+            runErrand(operation, dice, *desk);
         };
         while (!stop.stop_requested()) {
             try {

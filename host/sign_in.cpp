@@ -9,7 +9,7 @@ namespace korva::host {
 namespace {
 
 /// What DBA.SchemaVersion() answers in the database that this program was written for.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 int schemaVersionOf(Connection& db) {
     // Asked of the catalogue first: another application's database has no such function.

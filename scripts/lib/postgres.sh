@@ -129,6 +129,12 @@ pg_installed() {
     [[ $(pg_psql "$1" -XAtc "select to_regnamespace('DBA') is not null") == t ]]
 }
 
+# pg_schema_version: the version of the schema in these sources.
+pg_schema_version() {
+    sed -n '/function DBA.SchemaVersion/,/^return/ s/^return \([0-9]*\);$/\1/p' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../database/schema/00_foundation.sql"
+}
+
 # The folder of the user's own database, whose data stays between runs.
 pg_private_dir() {
     echo "${KORVA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/korva}/postgres"

@@ -18,6 +18,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
+    /// The way an arrow key points; none for another key.
+    static QPoint stepOf(int key);
+    void moveFocus(QPoint step);
+
     QString purpose_;
 };
 

@@ -91,5 +91,15 @@ TEST_F(Keyboard, OneChainWorksOnWhileAnotherWaitsAndQuittingAsksAboutTheOpenForm
     EXPECT_EQ(unfinishedIssues(), unfinished);
 }
 
+// The tiles stand in columns of different lengths. An arrow goes to the tile that lies that way on the screen.
+TEST(Menu, ArrowsMoveAcrossTheTilesAsTheyLie) {
+    const PlantCopy plant;
+    Workstation station(plant.conninfo(), "ADMIN");
+    // Machine Usage, Batch Posting, Batch Unposting, Order Actual Cost, and down to the foot of the third column; then
+    // left to the foot of the shorter second.
+    station.type("{Down}{Right}{Down}{Right}{Down}{Down}{Down}{Left}{Return}");
+    station.awaitWindow("MF Unpost from GL");
+}
+
 } // namespace
 } // namespace korva::test

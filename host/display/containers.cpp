@@ -225,14 +225,23 @@ public:
     }
 
 private:
+    /// Those with a tab. A hidden page that keeps its room has none, but lends its size to the rest.
+    std::vector<int> tabbed() const {
+        std::vector<int> pages = memberIndices();
+        std::erase_if(pages, [this](int page) { return !window_.control(page).view().shown; });
+        return pages;
+    }
+
     /// Hidden pages have no tab, but count in `choice`.
     int pageOf(int tab) const {
         const std::vector<int>& pages = view().children;
-        return static_cast<int>(std::ranges::find(pages, memberIndices().at(tab)) - pages.begin());
+        return static_cast<int>(std::ranges::find(pages, tabbed().at(tab)) - pages.begin());
     }
 
     void refresh() override {
-        const std::vector<ControlWidget*> pages = members();
+        std::vector<ControlWidget*> pages;
+        for (const int page : tabbed())
+            pages.push_back(&window_.control(page));
         while (bar_->count() > std::ssize(pages))
             bar_->removeTab(bar_->count() - 1);
         for (int tab = 0; tab < std::ssize(pages); ++tab) {
@@ -245,12 +254,13 @@ private:
             if (bar_->isTabEnabled(tab) != page.enabled)
                 bar_->setTabEnabled(tab, page.enabled);
         }
-        for (int tab = 0; tab < std::ssize(pages); ++tab) {
-            if (pageOf(tab) == view().choice) {
+        for (int tab = 0; tab < std::ssize(pages); ++tab)
+            if (pageOf(tab) == view().choice)
                 bar_->setCurrentIndex(tab);
-                pages_->setCurrentIndex(tab);
-            }
-        }
+        const std::vector<int> stacked = memberIndices();
+        const auto inFront = std::ranges::find(stacked, view().children.at(std::max(view().choice, 0)));
+        if (inFront != stacked.end())
+            pages_->setCurrentIndex(static_cast<int>(inFront - stacked.begin()));
     }
 
     TabBar* bar_;

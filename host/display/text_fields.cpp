@@ -30,7 +30,19 @@ public:
 
     bool tall() const override { return text().contains('\n'); }
 
+    // An empty line of text keeps the height of one, so that the window need not grow when it fills.
+    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, oneLine().height()) : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return text().isEmpty() ? QSize(0, oneLine().height()) : QLabel::minimumSizeHint();
+    }
+
 private:
+    QSize oneLine() const {
+        QLabel line(QStringLiteral("M"));
+        line.setFont(font());
+        return line.sizeHint();
+    }
+
     void refresh() override {
         setText(wrapped(QString::fromStdString(view().text)));
         setAlignment(Qt::AlignVCenter | (view().rightAligned ? Qt::AlignRight : Qt::AlignLeft));

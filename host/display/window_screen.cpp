@@ -14,6 +14,14 @@ namespace {
 
 using Action = Input::Action;
 
+void keepRoomOf(const ControlWidget& control) {
+    for (QWidget* widget : {&control.widget(), static_cast<QWidget*>(&control.prompt())}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
+}
+
 ControlWidget* makeControl(WindowScreen& window, int index) {
     switch (window.view().controls[index].kind) {
     case Kind::Label:
@@ -116,34 +124,53 @@ void WindowScreen::display(WindowView view) {
 
     controls_.resize(view_.controls.size());
     onScreen_.assign(view_.controls.size(), false);
+    kept_.assign(view_.controls.size(), false);
     std::vector<int> outline;
-    displayControl(view_.root, true, outline);
+    displayControl(view_.root, true, false, outline);
     if (outline != outline_) {
         outline_ = std::move(outline);
         arrange();
     }
+    showKept();
     placeFocus(focusPlaced);
 }
 
-void WindowScreen::displayControl(int index, bool onScreen, std::vector<int>& outline) {
+void WindowScreen::displayControl(int index, bool onScreen, bool kept, std::vector<int>& outline) {
     const ControlView& view = view_.controls[index];
     if (controls_[index] == nullptr)
         controls_[index] = makeControl(*this, index);
-    onScreen_[index] = onScreen && takesRoom(index);
+    kept_[index] = kept || view.keepsRoom;
+    // Before it is hidden, or Qt would not ask the layout to make room for it.
+    if (kept_[index] && view.kind != Kind::Page)
+        keepRoomOf(*controls_[index]);
+    onScreen_[index] = onScreen && takesRoom(index, kept_[index]);
     outline.insert(outline.end(),
                    {index, static_cast<int>(view.children.size()), onScreen_[index], view.prompt.empty()});
     for (const int child : view.children)
-        displayControl(child, onScreen_[index], outline);
+        displayControl(child, onScreen_[index], kept_[index], outline);
     controls_[index]->display();
 }
 
-bool WindowScreen::takesRoom(int index) const {
+bool WindowScreen::takesRoom(int index, bool kept) const {
     const ControlView& view = view_.controls[index];
+    const bool there = view.shown || kept;
     const bool layout = view.kind == Kind::Row || view.kind == Kind::Column || view.kind == Kind::Form;
-    if (!view.shown || !(layout || view.kind == Kind::Group))
-        return view.shown;
-    return std::ranges::any_of(
-        view.children, [&](int child) { return view_.controls[child].kind != Kind::Stretch && takesRoom(child); });
+    if (!there || !(layout || view.kind == Kind::Group))
+        return there;
+    return std::ranges::any_of(view.children, [&](int child) {
+        return view_.controls[child].kind != Kind::Stretch && takesRoom(child, kept || view_.controls[child].keepsRoom);
+    });
+}
+
+// What keeps its room is placed with the rest, and only shown or hidden in its place.
+void WindowScreen::showKept() {
+    for (size_t index = 0; index < controls_.size(); ++index) {
+        const ControlWidget* control = controls_[index];
+        if (!kept_[index] || !onScreen_[index] || control->view().kind == Kind::Page)
+            continue;
+        control->widget().setVisible(control->view().shown);
+        control->prompt().setVisible(control->view().shown && !control->view().prompt.empty());
+    }
 }
 
 std::vector<int> WindowScreen::childrenOnScreen(int index) const {
@@ -162,9 +189,9 @@ void WindowScreen::arrange() {
         const ControlWidget* control = controls_[index];
         if (control == nullptr)
             continue;
-        control->prompt().setVisible(onScreen_[index] && !control->view().prompt.empty());
+        control->prompt().setVisible(onScreen_[index] && control->view().shown && !control->view().prompt.empty());
         if (control->view().kind != Kind::Page)
-            control->widget().setVisible(onScreen_[index]);
+            control->widget().setVisible(onScreen_[index] && control->view().shown);
         else if (onScreen_[index])
             alignForms(*this, static_cast<int>(index));
     }

@@ -42,8 +42,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool takesRoom(int index) const;
-    void displayControl(int index, bool onScreen, std::vector<int>& outline);
+    bool takesRoom(int index, bool kept) const;
+    void displayControl(int index, bool onScreen, bool kept, std::vector<int>& outline);
+    void showKept();
     void arrange();
     void placeFocus(bool placedAnew);
     ControlWidget* focused() const;
@@ -52,6 +53,8 @@ private:
     QScrollArea* scroller_;
     std::vector<ControlWidget*> controls_;
     std::vector<bool> onScreen_;
+    /// Those that keep their room while hidden.
+    std::vector<bool> kept_;
     /// All that the arrangement depends on, to tell when it must be made anew.
     std::vector<int> outline_;
     QSize needed_;

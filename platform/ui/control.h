@@ -67,6 +67,8 @@ public:
     Control& show(bool shown = true);
     Control& hide() { return show(false); }
     Control& shownWhen(Condition condition);
+    /// Keeps its room, and that of all in it, while it is hidden: the window does not grow when it appears.
+    Control& keepRoom();
     /// A read-only field is skipped by Tab.
     Control& readOnly(bool readOnly = true);
     Control& readOnlyWhen(Condition condition);

@@ -72,6 +72,8 @@ struct ControlView {
     bool bold = false;
     bool secret = false; ///< An entry that does not show what is typed.
     bool rightAligned = false;
+    /// Takes its room on the screen even while hidden, so that the window keeps its size when it appears.
+    bool keepsRoom = false;
     int width = 0;     ///< The characters it should have room for; 0 when that is not known.
     int maxLength = 0; ///< The characters that can be typed; 0 for any number.
 

@@ -26,12 +26,14 @@ public:
         fromEntity_.prompt("From Entity:").onAccepted([this] { toEntity_.ResetQueue(); });
         Control& next = okButton("OKBUTTON", "&Next").icon(Icon::None).onAccepted([this] { leaveFirstPage(); });
 
+        // All pages lend their size to the one in front, so that the wizard keeps one size throughout.
         pages_.push_back(&page(direction.firstTab,
                                form(range(fromDate_, toDate_), range(fromEntity_, toEntity_),
                                     batch_.DefaultFill().width(kListWidth).prompt("New &Batch ID:")),
-                               stretch(), row(stretch(), next)));
+                               stretch(), row(stretch(), next))
+                              .keepRoom());
         for (const BatchStep& step : direction.steps)
-            pages_.push_back(&pageOf(step).hide());
+            pages_.push_back(&pageOf(step).hide().keepRoom());
 
         layout(container(Kind::Tabs, pages_).named("SHEET"), progress_,
                row(stretch(), cancelButton("CANCELBUTTON", "&Close", Icon::Exit)));

@@ -21,7 +21,8 @@ public:
         Control& order =
             make<CodeField>(orderEntry_.required(), "LOOKUP:ORDERNO", MFOH2.TrNo, [] { SELECTPRODUCTIONORDER(0, ""); })
                 .mustExist()
-                .shownWhen([this] { return oneOrder_ != 0; });
+                .shownWhen([this] { return oneOrder_ != 0; })
+                .keepRoom();
 
         layout(form(row(date_, time_.required())),
                row(check("LOC:SPECIFIC", oneOrder_, "Specific Production Order"), order), progress_,

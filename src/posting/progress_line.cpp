@@ -2,7 +2,7 @@
 
 namespace korva {
 
-ProgressLine::ProgressLine(Window& window) : Control(window, Kind::Column), bar_(window.busyBar().hide()) {
+ProgressLine::ProgressLine(Window& window) : Control(window, Kind::Column), bar_(window.busyBar().hide().keepRoom()) {
     contain({&window.label("").named("STRMSG").textFrom([this] { return text_; }), &bar_});
 }
 

@@ -177,6 +177,24 @@ int ScriptedUser::columnWidth(const std::string& list, const std::string& column
     return control(list).list->columns[columnOf(list, column)].width;
 }
 
+void ScriptedUser::open(WindowView window) {
+    if (keepsSightings_)
+        sightings_.push_back({Sighting::What::Opened, window});
+    windows_.push_back(std::move(window));
+}
+
+void ScriptedUser::show(WindowView window) {
+    if (keepsSightings_)
+        sightings_.push_back({Sighting::What::Shown, window});
+    windows_.back() = std::move(window);
+}
+
+void ScriptedUser::close() {
+    if (keepsSightings_)
+        sightings_.push_back({Sighting::What::Closed, {}});
+    windows_.pop_back();
+}
+
 Input ScriptedUser::next(WindowView window) {
     show(std::move(window));
     waitForTest(Waiting::Window);

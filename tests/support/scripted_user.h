@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace korva::test {
 
@@ -75,11 +76,21 @@ public:
     std::string cell(const std::string& list, const std::string& column) const;
     int columnWidth(const std::string& list, const std::string& column) const;
 
+    /// What the windows put on the screen, for a test that looks at them as the program would show them.
+    struct Sighting {
+        enum class What { Opened, Shown, Closed };
+        What what;
+        WindowView view;
+    };
+    /// From now on keeps every window that opens, each state in which one is shown, and each that closes.
+    void keepSightings() { keepsSightings_ = true; }
+    std::vector<Sighting> takeSightings() { return std::exchange(sightings_, {}); }
+
 private:
-    void open(WindowView window) override { windows_.push_back(std::move(window)); }
-    void show(WindowView window) override { windows_.back() = std::move(window); }
+    void open(WindowView window) override;
+    void show(WindowView window) override;
     Input next(WindowView window) override;
-    void close() override { windows_.pop_back(); }
+    void close() override;
     void tell(const Message& message) override;
     bool ask(const Message& question) override;
     bool preview(const Printout& printout) override;
@@ -105,6 +116,8 @@ private:
     Context* context_ = nullptr;
     std::function<void()> procedure_;
     std::vector<WindowView> windows_;
+    bool keepsSightings_ = false;
+    std::vector<Sighting> sightings_;
     Input input_;
     std::optional<std::string> typed_;
     Message message_;

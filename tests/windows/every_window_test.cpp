@@ -1,4 +1,5 @@
 #include "openers.h"
+#include "ruler.h"
 #include "sight.h"
 
 #include <filesystem>
@@ -102,18 +103,60 @@ TEST_F(AllWindows, OpenAndCanBeWorkedAndLeftByKeyboard) {
     const auto rows = [&] { return sql.text("select r::text from (?) r", Sql(countRows)); };
     const std::string before = rows();
 
+    Ruler ruler;
     for (const Opener& opener : openers()) {
         for (const Request request : opener.requests) {
             SCOPED_TRACE(fmt::format("{} with request {}", opener.procedure, static_cast<int>(request)));
             ScriptedUser user(plant.conninfo(), "ADMIN");
+            user.keepSightings();
             EXPECT_NO_THROW({
                 EXPECT_TRUE(opener.open(user, request));
                 checkWindow(user);
             });
             EXPECT_EQ(user.waiting(), Waiting::Nothing) << "Esc has not closed it";
+            EXPECT_THAT(ruler.follow(user), IsEmpty());
         }
     }
     EXPECT_EQ(rows(), before) << "A form that was left with Esc has left its new row behind";
+}
+
+// What appears in use has its room from the start: a field that a tick brings, the line that says what a run is doing,
+// and the pages of a wizard.
+TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
+    const std::pair<const char*, std::function<void(ScriptedUser&)>> uses[] = {
+        {"RecalculateOrderCostAct", [](ScriptedUser& user) { user.press("LOC:SPECIFIC"); }},
+        {"PClosePO",
+         [](ScriptedUser& user) {
+             user.key(Action::Complete);
+             user.expect("");
+         }},
+        {"CalcVarianceAllocation",
+         [](ScriptedUser& user) {
+             user.key(Action::Complete);
+             user.expect("");
+         }},
+        {"MF_BatchPost",
+         [](ScriptedUser& user) {
+             user.press("OKBUTTON");
+             while (user.waiting() == Waiting::Window && !user.window().controls.empty()) {
+                 const auto skip = std::ranges::find_if(user.window().controls, [](const ControlView& control) {
+                     return control.name.starts_with("SKIPPOST") && control.shown;
+                 });
+                 if (skip == user.window().controls.end())
+                     break;
+                 user.press(skip->name);
+             }
+         }},
+    };
+    Ruler ruler;
+    for (const auto& [procedure, use] : uses) {
+        SCOPED_TRACE(procedure);
+        ScriptedUser user(plant.conninfo(), "ADMIN");
+        user.keepSightings();
+        ASSERT_TRUE(std::ranges::find(openers(), procedure, &Opener::procedure)->open(user, Request::None));
+        use(user);
+        EXPECT_THAT(ruler.follow(user), IsEmpty());
+    }
 }
 
 TEST_F(AllWindows, GiveASharedLetterToTheListThatHasTheFocus) {

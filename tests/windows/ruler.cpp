@@ -1,0 +1,88 @@
+#include "ruler.h"
+
+#include "display/chain.h"
+#include "display/look.h"
+#include "display/window_screen.h"
+
+#include <QApplication>
+#include <fmt/core.h>
+
+namespace korva::test {
+namespace {
+
+/// One for the whole run, as in the program. It is never destroyed, since tests still run after it would be.
+QApplication& application() {
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QApplication(argc, argv);
+        host::applyLook();
+        return made;
+    }();
+    return *application;
+}
+
+std::string sizeOf(QSize size) {
+    return fmt::format("{}x{}", size.width(), size.height());
+}
+
+} // namespace
+
+struct Ruler::Shown {
+    std::unique_ptr<host::WindowScreen> screen;
+    QSize size;
+    bool reported = false;
+};
+
+struct Ruler::Parts {
+    host::Chain chain{nullptr, [](const host::Answer&) {}};
+};
+
+Ruler::Ruler() {
+    application();
+    parts_ = std::make_unique<Parts>();
+}
+
+Ruler::~Ruler() {
+    while (!shown_.empty())
+        shown_.pop_back();
+}
+
+std::vector<std::string> Ruler::follow(ScriptedUser& user) {
+    std::vector<std::string> changes;
+    for (ScriptedUser::Sighting& sighting : user.takeSightings()) {
+        using What = ScriptedUser::Sighting::What;
+        if (sighting.what == What::Closed) {
+            if (!shown_.empty())
+                shown_.pop_back();
+            continue;
+        }
+        // The program puts a window on the screen when it is first shown, in the size that it then asks for.
+        if (sighting.what == What::Opened) {
+            shown_.push_back({std::make_unique<host::WindowScreen>(parts_->chain, std::move(sighting.view))});
+            continue;
+        }
+        if (shown_.empty())
+            continue;
+        Shown& top = shown_.back();
+        const std::string caption = sighting.view.caption;
+        top.screen->display(std::move(sighting.view));
+        if (!top.screen->isVisible()) {
+            top.screen->appear(shown_.size() > 1 ? shown_[shown_.size() - 2].screen.get() : nullptr, false);
+            QApplication::processEvents();
+            top.size = top.screen->size();
+            continue;
+        }
+        QApplication::processEvents();
+        if (top.screen->size() != top.size && !top.reported) {
+            changes.push_back(
+                fmt::format(R"("{}" went from {} to {})", caption, sizeOf(top.size), sizeOf(top.screen->size())));
+            top.reported = true;
+        }
+    }
+    return changes;
+}
+
+} // namespace korva::test

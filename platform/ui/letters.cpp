@@ -172,28 +172,29 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
     std::set<char> tried;
     const std::function<bool(const std::pair<int, Place>&)> seat = [&](const std::pair<int, Place>& entry) {
         const std::string& words = wordsOf(window.controls[entry.first]);
-        for (const size_t at : candidatesIn(words)) {
-            const char letter = upperOf(words[at]);
-            if (!tried.insert(letter).second)
-                continue;
-            const std::vector<Holder> met = holdersMet(letter, entry.second);
-            const bool byNewcomer = met.size() == 1 && placed.contains(met.front().index);
-            if (!met.empty() && !byNewcomer)
-                continue;
-            if (byNewcomer) {
-                const auto other = std::ranges::find(controls, met.front().index, &std::pair<int, Place>::first);
-                const size_t was = placed.at(other->first);
-                std::erase_if(taken[letter], [&](const Holder& holder) { return holder.index == other->first; });
-                placed.erase(other->first);
-                if (!seat(*other)) {
-                    taken[letter].push_back({other->first, &other->second});
-                    placed[other->first] = was;
-                    continue;
-                }
-            }
-            taken[letter].push_back({entry.first, &entry.second});
+        const std::vector<size_t> candidates = candidatesIn(words);
+        const auto take = [&](size_t at) {
+            taken[upperOf(words[at])].push_back({entry.first, &entry.second});
             placed[entry.first] = at;
             return true;
+        };
+        // A free letter first: moving another aside would change what it had for no gain.
+        for (const size_t at : candidates)
+            if (!tried.contains(upperOf(words[at])) && holdersMet(upperOf(words[at]), entry.second).empty())
+                return take(at);
+        for (const size_t at : candidates) {
+            const char letter = upperOf(words[at]);
+            const std::vector<Holder> met = holdersMet(letter, entry.second);
+            if (!tried.insert(letter).second || met.size() != 1 || !placed.contains(met.front().index))
+                continue;
+            const auto other = std::ranges::find(controls, met.front().index, &std::pair<int, Place>::first);
+            const size_t was = placed.at(other->first);
+            std::erase_if(taken[letter], [&](const Holder& holder) { return holder.index == other->first; });
+            placed.erase(other->first);
+            if (seat(*other))
+                return take(at);
+            taken[letter].push_back({other->first, &other->second});
+            placed[other->first] = was;
         }
         return false;
     };

@@ -5,6 +5,7 @@
 #include "display/window_screen.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <fmt/core.h>
 
 namespace korva::test {
@@ -17,6 +18,11 @@ QApplication& application() {
         static int argc = 1;
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
+        // A screen of none cannot tell a window manager how large a window may be, and says so for every window.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (!message.contains("propagateSizeHints"))
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
         auto* made = new QApplication(argc, argv);
         host::applyLook();
         return made;

@@ -1,4 +1,4 @@
--- Three years of finished orders, up to today: :size issues, receipts and inspections, ten to an order.
+-- Three years of finished orders: :size issues, receipts and inspections, ten to an order.
 
 -- The demo plant starts at period 1, and 0 stands for no period.
 insert into QZPeriod (PeriodID, Description, StartDate, EndDate, Status, IN_Status, GL_Status)
@@ -12,4 +12,7 @@ select pg_temp.Release(pg_temp.NewOrder('POB', 'PRN1', 100000, '{FILM,GLUE}'));
 
 select pg_temp.StartModel(), pg_temp.FinishedOrder();
 \o
-select pg_temp.CopyModel(:size / 10 - 1, (select min(StartDate) from QZPeriod), current_date);
+-- They end before the demo's last closed month, whose variance is allocated and posted: an order closed in it since then
+-- would have to wait for its allocation to be unposted.
+select pg_temp.CopyModel(:size / 10 - 1, (select min(StartDate) from QZPeriod),
+                         (select StartDate - 1 from QZPeriod where PeriodID = 1));

@@ -36,7 +36,7 @@ public:
             readRequestNumber();
             return true;
         });
-        project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).enable(!inserting());
+        project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).enable(!inserting()).keepRoom();
         auto& labor = make<CodeField>(entry(HAH.Labor), "LOOKUP:LABOR", MFCC.CostID, SELECTCOSTCODE)
                           .mustExist()
                           .describedBy("LOC:LABORDESC", MFCC.Description);

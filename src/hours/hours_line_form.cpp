@@ -38,7 +38,7 @@ public:
         Control& fields = form(
             type.prompt("Type:"), operation_.prompt("Operation No:"),
             step_.prompt("Sequence No :").shownWhen(onMachine), machine.prompt("Machine ID :").shownWhen(onMachine),
-            activity_.prompt("Activity ID:").shownWhen(std::not_fn(onMachine)),
+            activity_.prompt("Activity ID:").shownWhen(std::not_fn(onMachine)).keepRoom(),
             row(entry(HAD.Start_HA_DATE).prompt("Start Date:").required(), startTime),
             row(entry(HAD.Finish_HA_DATE).prompt("Finish Date:"), entry(HAD.Finish_HA_TIME, "t1")).readOnly(),
             minutes("LOC:SETUP", setup_, "Setup Time :"), minutes("LOC:PROD", production_, "Production Time :"),

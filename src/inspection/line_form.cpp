@@ -47,11 +47,13 @@ public:
                            itemRow("INT2:ITEMID"),
                            row(output("LOC:QTYCMP", remaining_).width(kQuantityWidth).prompt("Qty Receipt FG:"),
                                output("MFOH2:UNITID", orderUnit_).width(kUnitWidth)),
-                           row(location_.prompt("&Location ID:"),
-                               label("( Allow Minus )").named("ALLOWMINUS").shownWhen([this] { return allowMinus_; })),
+                           row(location_.prompt("&Location ID:"), label("( Allow Minus )")
+                                                                      .named("ALLOWMINUS")
+                                                                      .shownWhen([this] { return allowMinus_; })
+                                                                      .keepRoom()),
                            quantityRow(), secondQuantityRow(), reason,
                            entry(INT2.Remarks).width(50).prompt("&Remarks:")),
-                      lots.shownWhen([this] { return byLot_; })),
+                      lots.shownWhen([this] { return byLot_; }).keepRoom()),
                  volumePage(), extraFieldsPage),
             buttonRow());
     }

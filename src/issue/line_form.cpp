@@ -52,14 +52,17 @@ public:
                 &row(
                     operation_.prompt("&Operation No:"),
                     row(fromPlan_).named("GROUPUSEITEMFROMPLAN").shownWhen(rights.unrestricted("Restrict  Item Plan"))),
-                &row(itemCode_.prompt("I&tem ID:"),
-                     label("( Allow Minus )").named("STRING6").shownWhen([this] { return location_.AllowMinus == 1; })),
+                &row(itemCode_.prompt("I&tem ID:"), label("( Allow Minus )")
+                                                        .named("STRING6")
+                                                        .shownWhen([this] { return location_.AllowMinus == 1; })
+                                                        .keepRoom()),
                 &entry(INT2.Description).prompt("Description:").width(50).enabledWhen([this] { return !hasItem(); }),
                 &row(figure("LOC:MAXQTY", plan_.estimate).prompt("Quantity Estimate:"),
                      figure("LOC:QTYOUTSTANDING", plan_.outstanding).prompt("Qty Outstanding:"),
                      unitText("LOC:STRINGUNITID", plan_.unit))
                      .named("GROUPQTYEST")
-                     .shownWhen(hasPlan),
+                     .shownWhen(hasPlan)
+                     .keepRoom(),
                 &usedRow_,
                 &setupRow_,
                 &totalRow_,
@@ -70,11 +73,13 @@ public:
                 &row(figure("LOC:REMQTY", plan_.remaining).prompt("Remaining Qty:"),
                      unitText("LOC:STRINGUNITID:2", plan_.unit))
                      .named("GROUPQTYREMAIN")
-                     .shownWhen(hasPlan),
+                     .shownWhen(hasPlan)
+                     .keepRoom(),
                 &entry(INT2.Remarks).prompt("&Remarks:").width(50),
             }),
             lotGroup([this] { FINTRANSLOT(0, 0, 0, stockAvailableTo(this->ctx, INT2)); }, [this] { takeQuantities(); })
-                .shownWhen([this] { return byLot_; }));
+                .shownWhen([this] { return byLot_; })
+                .keepRoom());
 
         layout(tabs(general.readOnlyWhen(frozen),
                     volumeTab([this] { takeQuantities(); }).readOnlyWhen(frozen).shownWhen([this] {

@@ -120,22 +120,27 @@ TEST_F(AllWindows, OpenAndCanBeWorkedAndLeftByKeyboard) {
     EXPECT_EQ(rows(), before) << "A form that was left with Esc has left its new row behind";
 }
 
-// What appears in use has its room from the start: a field that a tick brings, the line that says what a run is doing,
-// and the pages of a wizard.
+// What appears in use has its room from the start: a field that a tick or a choice brings, the line that says what a
+// run is doing, and the pages of a wizard.
 TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
-    const std::pair<const char*, std::function<void(ScriptedUser&)>> uses[] = {
-        {"RecalculateOrderCostAct", [](ScriptedUser& user) { user.press("LOC:SPECIFIC"); }},
-        {"PClosePO",
+    const struct {
+        const char* procedure;
+        Request request;
+        std::function<void(ScriptedUser&)> use;
+    } uses[] = {
+        {"RecalculateOrderCostAct", Request::None, [](ScriptedUser& user) { user.press("LOC:SPECIFIC"); }},
+        {"FHoursAccountingDtl", Request::Insert, [](ScriptedUser& user) { user.choose("LOC:TYPE", "Activity"); }},
+        {"PClosePO", Request::None,
          [](ScriptedUser& user) {
              user.key(Action::Complete);
              user.expect("");
          }},
-        {"CalcVarianceAllocation",
+        {"CalcVarianceAllocation", Request::None,
          [](ScriptedUser& user) {
              user.key(Action::Complete);
              user.expect("");
          }},
-        {"MF_BatchPost",
+        {"MF_BatchPost", Request::None,
          [](ScriptedUser& user) {
              user.press("OKBUTTON");
              while (user.waiting() == Waiting::Window && !user.window().controls.empty()) {
@@ -149,11 +154,11 @@ TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
          }},
     };
     Ruler ruler;
-    for (const auto& [procedure, use] : uses) {
+    for (const auto& [procedure, request, use] : uses) {
         SCOPED_TRACE(procedure);
         ScriptedUser user(plant.conninfo(), "ADMIN");
         user.keepSightings();
-        ASSERT_TRUE(std::ranges::find(openers(), procedure, &Opener::procedure)->open(user, Request::None));
+        ASSERT_TRUE(std::ranges::find(openers(), procedure, &Opener::procedure)->open(user, request));
         use(user);
         EXPECT_THAT(ruler.follow(user), IsEmpty());
     }

@@ -74,6 +74,7 @@ std::vector<std::string> Ruler::follow(ScriptedUser& user) {
             continue;
         Shown& top = shown_.back();
         const std::string caption = sighting.view.caption;
+        const std::string name = sighting.view.name;
         top.screen->display(std::move(sighting.view));
         if (!top.screen->isVisible()) {
             top.screen->appear(shown_.size() > 1 ? shown_[shown_.size() - 2].screen.get() : nullptr, false);
@@ -83,8 +84,8 @@ std::vector<std::string> Ruler::follow(ScriptedUser& user) {
         }
         QApplication::processEvents();
         if (top.screen->size() != top.size && !top.reported) {
-            changes.push_back(
-                fmt::format(R"("{}" went from {} to {})", caption, sizeOf(top.size), sizeOf(top.screen->size())));
+            changes.push_back(fmt::format(R"({} "{}" went from {} to {})", name, caption, sizeOf(top.size),
+                                          sizeOf(top.screen->size())));
             top.reported = true;
         }
     }

@@ -200,8 +200,10 @@ void MainWindow::open(const MenuEntry& entry) {
     readRights();
     if (!mayOpen(entry))
         return;
-    start([globals = user_.globals, procedure = entry.procedure](Display& display) {
-        Connection db(globals.DSN, globals.UID, globals.PWD);
+    std::string window = entry.caption;
+    std::erase(window, '&');
+    start([globals = user_.globals, procedure = entry.procedure, window](Display& display) {
+        Connection db(globals.DSN, globals.UID, globals.PWD, window);
         const auto ctx = std::make_unique<Context>(db, globals, display);
         procedure();
     });

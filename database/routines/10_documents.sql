@@ -82,15 +82,34 @@ $$;
 create function DBA.LockDocument(p_Kind text, p_SiteID text, p_Sys integer) returns DBA.AnyDocument
 language plpgsql as $$
 declare
+    v_Locked integer;
     v_Document AnyDocument;
 begin
-    execute format('select from %s where %s for no key update', HeaderTable(p_Kind), KeyCondition(p_Kind))
-        using p_SiteID, p_Sys;
+    execute format('select 1 from %s where %s for no key update skip locked', HeaderTable(p_Kind), KeyCondition(p_Kind))
+        into v_Locked using p_SiteID, p_Sys;
+    if v_Locked is null then
+        -- Whoever holds the document open in a form may be at lunch, so say who that is rather than wait for them.
+        perform RefuseIfHeld(p_Kind, p_SiteID, p_Sys);
+        execute format('select from %s where %s for no key update', HeaderTable(p_Kind), KeyCondition(p_Kind))
+            using p_SiteID, p_Sys;
+    end if;
     v_Document := DocumentOf(p_Kind, p_SiteID, p_Sys);
     if v_Document.Kind is null then
         perform Refuse('NoSuchDocument');
     end if;
     return v_Document;
+end
+$$;
+
+-- Raises a lock failure that says who holds the document open for change, if somebody does.
+create function DBA.RefuseIfHeld(p_Kind text, p_SiteID text, p_Sys integer) returns void
+language plpgsql stable as $$
+declare
+    v_Holder constant text := HolderOf(p_Kind, p_SiteID, p_Sys);
+begin
+    if v_Holder is not null then
+        raise lock_not_available using message = v_Holder;
+    end if;
 end
 $$;
 
@@ -114,6 +133,7 @@ begin
             perform Refuse('NoSuchDocument');
         end if;
         exit when v_Locked = 1;
+        perform RefuseIfHeld(p_Kind, p_SiteID, p_Sys);
 
         v_InTheWay := exists (select from pg_locks
                               where not granted and pg_backend_pid() = any (pg_blocking_pids(pid)));
@@ -147,6 +167,10 @@ language plpgsql as $$
 declare
     v_Order record;
 begin
+    if Holding() then
+        perform NoteRunningOrders(p_Orders);
+        return;
+    end if;
     for v_Order in select TrNo, Status from MF_OrderHdr where TrNo = any (p_Orders) order by TrNo for no key update loop
         if v_Order.Status > 4 then
             perform Refuse('OrderClosed', v_Order.TrNo);

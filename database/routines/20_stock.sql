@@ -58,6 +58,10 @@ declare
     v_Move StockMove;
     v_Lowest numeric;
 begin
+    if Holding() then
+        perform NoteStockMoves(p_Moves);
+        return;
+    end if;
     perform LockStock(p_Moves);
     for v_Move in
         select ItemID, LocationID, PeriodID, LotID, sum(Qty) from unnest(p_Moves)

@@ -1,5 +1,6 @@
 -- The progress of an order. Each line adds its share when it is stored (sign 1) and takes it back when it is changed,
--- deleted or voided (sign -1), so a write costs the same however much has been reported. Callers hold the order's lock.
+-- deleted or voided (sign -1), so a write costs the same however much has been reported. Callers hold the order's lock,
+-- unless they hold a document open: those count at commit.
 
 -- The operations of every order, under the order's number.
 create view DBA.Operation as
@@ -44,6 +45,9 @@ declare
     v_Qty numeric;
 begin
     if p_Header.Mf = 0 or p_Header.Pos_ = 1 or not IsPlaced(p_Line) or p_Line.QT = 0 then
+        return;
+    elsif Holding() then
+        perform NoteInventoryCount(p_Header, p_Line, p_Sign);
         return;
     end if;
 

@@ -67,6 +67,15 @@ create trigger Apply after insert or update or delete on DBA.INTransLot
 create function DBA.DescribeLot() returns trigger
 language plpgsql security definer set search_path from current as $$
 begin
+    -- Other receipts of the order share its lot. Writing what stands already would keep them waiting.
+    if exists (select from INLotMaster m
+               where (m.ItemID, m.LotID) = (new.ItemID, new.LotID)
+                 and (new.Expired is not distinct from old.Expired or m.Expired is not distinct from new.Expired)
+                 and ((new.ManualRef <> coalesce(old.ManualRef, '')) is not true
+                      or m.ManualRef is not distinct from new.ManualRef)
+                 and (nullif(new.OrderNo, '') is null or m.OrderNo is not distinct from new.OrderNo)) then
+        return null;
+    end if;
     insert into INLotMaster as m (ItemID, LotID, Expired, ManualRef, OrderNo)
     values (new.ItemID, new.LotID, new.Expired, new.ManualRef, new.OrderNo)
     on conflict (ItemID, LotID) do update

@@ -75,7 +75,10 @@ bool attempt(Context& ctx, const std::function<void()>& step, const std::string&
         (error.handler != nullptr ? *error.handler : servicesInForce().errorHandler()).Report(ctx, error);
     } catch (const SqlError& error) {
         forgetRightsOnRefusal(ctx, error);
-        ctx.tell({error.what(), caption, caption.empty() ? MessageIcon::None : MessageIcon::Stop});
+        if (error.lockMet())
+            ctx.tell(warning(error.what()));
+        else
+            ctx.tell({error.what(), caption, caption.empty() ? MessageIcon::None : MessageIcon::Stop});
     } catch (const ArithmeticError& error) {
         ctx.tell(warning(error.what()));
     }

@@ -56,11 +56,16 @@ int Rows::affected() const {
     return Value(PQcmdTuples(result_.get())).integer();
 }
 
-Connection::Connection(const std::string& conninfo, const std::string& user, const std::string& password) {
+Connection::Connection(const std::string& conninfo, const std::string& user, const std::string& password,
+                       const std::string& window) {
     // Later keywords win, and empty values are ignored: the timeout is only a default, the user is not.
     const char* keywords[] = {"connect_timeout", "dbname",           "user", "password",
                               "client_encoding", "application_name", nullptr};
-    const char* values[] = {"10", conninfo.c_str(), user.c_str(), password.c_str(), "UTF8", "korva", nullptr};
+    std::string name = "KORVA";
+    for (const std::string* part : {&user, &window})
+        if (!part->empty())
+            name += " " + *part;
+    const char* values[] = {"10", conninfo.c_str(), user.c_str(), password.c_str(), "UTF8", name.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     try {
         if (PQstatus(connection_) != CONNECTION_OK)
@@ -143,7 +148,9 @@ Rows Connection::checked(pg_result* result) {
 
     const std::string state = errorField(result, PG_DIAG_SQLSTATE);
     const std::string constraint = errorField(result, PG_DIAG_CONSTRAINT_NAME);
-    const std::string words(plainWordsFor(state, constraint));
+    // A routine that refuses says why in its own words, also when it refuses for want of a lock.
+    const bool routineSpoke = errorField(result, PG_DIAG_SOURCE_FUNCTION) == "exec_stmt_raise";
+    const std::string words(routineSpoke ? "" : plainWordsFor(state, constraint));
     SqlError error(words.empty() ? errorField(result, PG_DIAG_MESSAGE_PRIMARY) : words, state, constraint);
     if (refusalObserver_)
         refusalObserver_(error);

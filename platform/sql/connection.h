@@ -24,6 +24,8 @@ public:
     /// The violated constraint or index in lower case, if the error names one.
     const std::string& constraint() const { return constraint_; }
     bool duplicateKey() const { return state_ == "23505"; }
+    /// Another user holds what the statement needed, and did not let go in time.
+    bool lockMet() const { return state_ == "55P03" || state_ == "40P01"; }
 
 private:
     std::string state_;
@@ -61,8 +63,11 @@ private:
 /// One connection to the database, used by one thread at a time.
 class Connection {
 public:
-    /// `user` and `password`, when given, take the place of those in `conninfo`.
-    explicit Connection(const std::string& conninfo, const std::string& user = {}, const std::string& password = {});
+    /// `user` and `password`, when given, take the place of those in `conninfo`. The server names the connection
+    /// after the user and the window that it is for ("KORVA CLERK Product Receipt"), so that others can be told who
+    /// holds what they wait for.
+    explicit Connection(const std::string& conninfo, const std::string& user = {}, const std::string& password = {},
+                        const std::string& window = {});
     /// Connected to nothing, for a window that runs before anybody has signed in. Every statement fails.
     Connection() = default;
     ~Connection();

@@ -20,7 +20,7 @@ std::string ErrorClass::GetProcedureName(const ErrorStatusClass& status) const {
 }
 
 void ErrorClass::Report(Context& ctx, const SqlError& error) {
-    ctx.tell({error.what(), "File Error", MessageIcon::Stop});
+    ctx.tell(error.lockMet() ? warning(error.what()) : Message{error.what(), "File Error", MessageIcon::Stop});
 }
 
 void INIClass::Init(std::string fileName) {

@@ -10,6 +10,13 @@ namespace {
 
 constexpr int kVoidView = 1;
 
+/// Who else has the receipt in the buffer open for change, in words; empty when nobody has.
+std::string heldBy(Context& ctx) {
+    if (ctx.INT4.Sys == 0)
+        return {};
+    return ctx.sql.call("HolderOf", "IN", ctx.INT4.SiteID, ctx.INT4.Sys).text();
+}
+
 TabApproval approvalOnTab(Context& ctx) {
     return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, receiptLinesHaveQuantity, approversTurn}},
             .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
@@ -41,8 +48,9 @@ HeaderKind receipt(Context& ctx) {
 /// OK commits it, and any other way out leaves the receipt as it was.
 class ReceiptForm : public InventoryForm {
 public:
-    ReceiptForm(Context& ctx, int voidMode)
-        : InventoryForm(ctx, receipt(ctx)), voidView_(changing() && voidMode == kVoidView) {
+    ReceiptForm(Context& ctx, int voidMode, bool heldElsewhere)
+        : InventoryForm(ctx, receipt(ctx)), voidView_(changing() && voidMode == kVoidView),
+          heldElsewhere_(heldElsewhere) {
         lockWithDocument(order_, project_, labor_, shift_);
         entity.enable(!inserting());
         openOrder(!inserting());
@@ -98,12 +106,15 @@ private:
         }
         GLO.TransCode = TransCode::Receipt;
         Glo.OrderNo = INT4.OrderNo;
-        beginTransaction();
-        return true;
+        return beginTransaction();
     }
 
     bool TakeCompleted() override {
         if (!InventoryForm::TakeCompleted())
+            return false;
+        // What the receipt does to its order and to stock is settled first, so that a shortfall that somebody else
+        // caused meanwhile is told with the form still open.
+        if (transaction_ && !attempt(ctx, [this] { sql.call("SettleHeldWork"); }))
             return false;
         if (!transaction_ || attempt(ctx, [this] { transaction_->commit(); }))
             return true;
@@ -119,8 +130,11 @@ private:
         InventoryForm::Kill();
     }
 
-    /// The tables are shared, not held: others wait only for the rows of this receipt's own order and stock.
-    void beginTransaction() {
+    bool TakeViewOk() override { return heldElsewhere_ || InventoryForm::TakeViewOk(); }
+
+    /// The tables are shared, not held, and so are the order and the stock: others wait only for this receipt. False
+    /// when another user has taken the receipt in hand meanwhile.
+    bool beginTransaction() {
         try {
             transaction_.emplace(db);
             db.run("set local lock_timeout = '1s'");
@@ -128,7 +142,15 @@ private:
         } catch (const SqlError&) {
             // The receipt can still be worked on, statement by statement like any other document.
             transaction_.reset();
+            return true;
         }
+        if (viewOnly())
+            return true;
+        const Value holder = sql.call("HoldDocument", "IN", INT4.SiteID, INT4.Sys);
+        if (holder.null())
+            return true;
+        tell(warning(holder.text()));
+        return false;
     }
 
     bool typeChosen() const override { return (!inserting() || typeChosen_) && InventoryForm::typeChosen(); }
@@ -187,6 +209,8 @@ private:
 
     const bool voidView_;
     bool typeChosen_ = false;
+    /// Opened for view because another user has it open for change.
+    const bool heldElsewhere_;
     std::optional<Transaction> transaction_;
 
     CodeField& order_ = make<CodeField>(entry(INT4.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo,
@@ -199,7 +223,23 @@ private:
 } // namespace
 
 void FPRODUCTRECEIPT(int voidMode) {
-    runWindow<ReceiptForm>(voidMode);
+    runProcedure([&](Context& ctx) {
+        // A receipt that another user has open for change can only be looked at until they are done with it.
+        bool heldElsewhere = false;
+        if (ctx.GLOBALREQUEST == Request::Change || ctx.GLOBALREQUEST == Request::Delete) {
+            if (const std::string holder = heldBy(ctx); !holder.empty()) {
+                ctx.tell(warning(holder));
+                if (ctx.GLOBALREQUEST == Request::Delete) {
+                    ctx.GLOBALREQUEST = Request::None;
+                    ctx.GLOBALRESPONSE = Response::Cancelled;
+                    return;
+                }
+                ctx.GLOBALREQUEST = Request::View;
+                heldElsewhere = true;
+            }
+        }
+        ReceiptForm(ctx, voidMode, heldElsewhere).Run();
+    });
 }
 
 } // namespace korva

@@ -77,7 +77,7 @@ TEST_F(ReceiptForm, AFailedCommitIsShownAndIsNoCompletion) {
     EXPECT_EQ(progressOf("PO-SACKS"), "590/25");
 }
 
-TEST_F(ReceiptForm, AnOpenFormHoldsUpOnlyItsOwnOrder) {
+TEST_F(ReceiptForm, AnOpenFormHoldsUpNoOtherReceipt) {
     withdrawApproval(pouches);
     ScriptedUser& clerk = change(sacks);
     changeQuantity(clerk, "250");
@@ -89,10 +89,9 @@ TEST_F(ReceiptForm, AnOpenFormHoldsUpOnlyItsOwnOrder) {
 
     ScriptedUser& foreman = change(receiptOf("PO-SACKS", 1), "FOREMAN");
     changeQuantity(foreman, "210");
-    foreman.expect("Another user holds this record");
+    foreman.press("OK");
+    EXPECT_EQ(progressOf("PO-SACKS"), "600/25");
     clerk.press("OK");
-    foreman.press("OK");
-    foreman.press("OK");
     EXPECT_EQ(progressOf("PO-SACKS"), "650/25");
 }
 

@@ -136,8 +136,8 @@ declare
     v_Holding constant text := coalesce(current_setting('korva.holding', true), '');
     v_Work HeldWork[];
 begin
-    with taken as (delete from HeldWork returning *)
-    select array_agg(t order by t.Id) into v_Work from taken t;
+    with taken as (delete from HeldWork w returning w)
+    select array_agg(t.w order by (t.w).Id) into v_Work from taken t;
     if v_Work is null then
         return;
     end if;

@@ -2,6 +2,8 @@
 
 #include "platform/values/text.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <fmt/core.h>
 #include <thread>
 #include <utility>
@@ -77,6 +79,16 @@ int Workstation::awaitExit() {
     if (!eventually([&] { return program_->exitCode().has_value(); }))
         throw std::runtime_error("The program does not end");
     return *program_->exitCode();
+}
+
+void Workstation::kill() {
+    program_->signal(SIGKILL);
+    awaitExit();
+}
+
+void Workstation::screenshot(const std::string& name) {
+    if (const char* folder = std::getenv("KORVA_SCREENSHOTS"))
+        Process({"import", "-window", "root", fmt::format("{}/{}.png", folder, name)}, environment_).readAll();
 }
 
 std::string Workstation::xdotool(std::vector<std::string> arguments) {

@@ -23,6 +23,10 @@ public:
     void switchTo(const std::string& caption);
     /// Waits for the program to end, and gives its exit code.
     int awaitExit();
+    /// Ends the program at once, as pulling the plug would.
+    void kill();
+    /// Keeps a picture of the screen under this name, in the folder that KORVA_SCREENSHOTS names if it names one.
+    void screenshot(const std::string& name);
 
 private:
     std::string xdotool(std::vector<std::string> arguments);

@@ -37,6 +37,20 @@ begin
 end
 $$;
 
+-- What this transaction's receipts have put on each step of an operation and not yet settled, in the order's unit. A
+-- form that holds its receipt open adds it to what is committed, and so sees the order as it will stand.
+create function DBA.HeldOutput(p_Sys2 integer) returns table (Seq integer, Qty numeric)
+language sql stable security definer set search_path from current as $$
+    select l.InvDiscAmt::integer, sum(w.Sign * GoodsCounted(h.Mf, l.ItemID, l.UnitID, o.UnitID, l.QT))
+    from HeldWork w
+    cross join lateral jsonb_populate_record(null::INTransHdr, w.Header) h
+    cross join lateral jsonb_populate_record(null::INTransDtl, w.Line) l
+    join MF_OrderHdr o on (o.TrNo, o.ItemID) = (h.OrderNo, l.ItemID)
+    join MF_OrderDtl p on (p.SiteID, p.Sys, p.OperNo, p.NextOperNo) = (o.SiteID, o.Sys, l.OrderLineNo, 99999)
+    where w.Header is not null and h.Mf <> 3 and not (h.Mf = 1 and l.TransCode <> 5) and p.Sys2 = p_Sys2
+    group by 1
+$$;
+
 -- Counts an inventory line towards its order.
 create function DBA.CountInventoryLine(p_Header DBA.INTransHdr, p_Line DBA.INTransDtl, p_Sign integer) returns void
 language plpgsql as $$

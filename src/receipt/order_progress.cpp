@@ -26,8 +26,14 @@ std::optional<record::MF_OrderDtl> operationOf(Context& ctx, const std::string& 
 
 StepProgress progressOf(Context& ctx, int operationKey, int seq) {
     StepProgress progress{.previousOperation = operationBefore(ctx, operationKey)};
-    for (const record::MF_OrderDtlMch& step : ctx.MFOD2.FindAll("Sys2 = ? and Seq <= ?", operationKey, seq))
+    // A receipt that is held open counts its lines towards the steps only once it is completed.
+    const Rows held = ctx.db.run("select Seq, Qty from HeldOutput(?)", operationKey);
+    for (record::MF_OrderDtlMch step : ctx.MFOD2.FindAll("Sys2 = ? and Seq <= ?", operationKey, seq)) {
+        for (int row = 0; row < held.size(); ++row)
+            if (held.at(row, 0).integer() == step.Seq)
+                step.Qty_completed += held.at(row, 1).decimal();
         (step.Seq == seq ? progress.step : progress.previousStep) = step;
+    }
     return progress;
 }
 

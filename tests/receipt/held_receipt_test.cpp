@@ -140,6 +140,19 @@ TEST_F(HeldReceipt, StockThatOthersTookMeanwhileIsCheckedAgainOnOk) {
     EXPECT_EQ(progressOf("PO-SACKS"), "570/25");
 }
 
+TEST_F(HeldReceipt, ItsOwnFormSeesTheOrderAsItWillStand) {
+    // The last step has made 600 of 1,000, and this line has 200 of them.
+    ScriptedUser& clerk = clerkHoldingSacks("500");
+    clerk.press("CHANGE");
+    clerk.type("INT2:QT", "620");
+    clerk.press("OK");
+    EXPECT_EQ(clerk.expect("Quantity Overload!").caption, "Warning!");
+    clerk.type("INT2:QT", "600");
+    clerk.press("OK");
+    clerk.press("OK");
+    EXPECT_EQ(progressOf("PO-SACKS"), "990/25");
+}
+
 TEST_F(HeldReceipt, AWorkstationThatDiesLeavesTheReceiptAsItWas) {
     ScriptedUser& clerk = clerkHoldingSacks("190");
     db.run("select pg_terminate_backend(pid) from pg_stat_activity "

@@ -10,7 +10,9 @@
 #include "korva/receipt.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/core.h>
+#include <thread>
 
 namespace korva::test {
 namespace {
@@ -314,6 +316,28 @@ public:
         for (int cut = first; cut <= last; ++cut)
             for (const char lane : {'A', 'B', 'C', 'D'})
                 acknowledge(fmt::format("qtyresult {}{}{}", kSourceRoll, lane, cut), std::to_string(quantity));
+        return true;
+    }
+
+    /// A receipt is changed and left open while other users go on with its order, until one of them has changed
+    /// something of it or a while has passed. Its form holds a transaction all that time, which must hold up nobody.
+    bool hold() {
+        if (!findDocument(kOpen))
+            return false;
+        ScratchCursor plant(plant_);
+        const std::string order = plant.text("select OrderNo from INTransHdr where Sys = ?", operation_.sys);
+        openForm();
+        writeNote();
+        if (changeLine())
+            completeLine();
+        const Sql othersAtIt("select from Workload.Change c join Workload.Document d using (Sys) "
+                             "where c.ChangeNo > ? and c.Operation <> ? and ? in (select * from OrdersOf(d.Code, "
+                             "d.SiteID, d.Sys))",
+                             plant.integer("select coalesce(max(ChangeNo), 0) from Workload.Change"), operation_.number,
+                             order);
+        for (int tries = 0; tries < 40 && !plant.exists(othersAtIt); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        hands_.leave("OK");
         return true;
     }
 
@@ -693,7 +717,8 @@ const std::vector<Verb> kVerbs{
     {"recalculate", &Errand::recalculate, 2, {"order"}},
     {"slit", &Errand::slit, 3, {"roll"}},
     {"change lot", &Errand::changeLot, 3, {"receipt"}},
-    {"trespass", &Errand::trespass, 1, {"issue", "receipt", "inspection", "hours", "order", "batch"}}};
+    {"trespass", &Errand::trespass, 1, {"issue", "receipt", "inspection", "hours", "order", "batch"}},
+    {"hold", &Errand::hold, 2, {"receipt"}}};
 
 } // namespace
 

@@ -73,7 +73,8 @@ where c.Was !~ '^:'
       when 'date_closed' then o.Verb = 'reopen' and c.Sys = o.Sys
       when 'void_' then false
       -- Any mark that leaves machine usage approved tops its backflush up, also one made through Approve All.
-      else o.Verb in ('enter', 'change', 'cancel') or o.Verb in ('approve', 'approve all', 'unapprove') and c.Sys <> o.Sys
+      else o.Verb in ('enter', 'change', 'cancel', 'hold')
+           or o.Verb in ('approve', 'approve all', 'unapprove') and c.Sys <> o.Sys
   end
 union all
 select 'a login without the right changes nothing', concat_ws(' ', o.Verb, c)

@@ -19,7 +19,6 @@ create table DBA.HeldWork (
     Sign integer
 );
 comment on table DBA.HeldWork is 'What a transaction that holds a document open has still to settle.';
-revoke all on DBA.HeldWork from korva_user;
 
 -- Whether this transaction holds a document open for change, and so leaves the shared rows alone until it commits.
 create function DBA.Holding() returns boolean

@@ -158,13 +158,16 @@ where Action = 'approve' or Kind = 'MachineUsage';
 
 -- Which rights govern an inventory document: those of the issues, receipts, inspections or transfers. Null for one
 -- that does not exist or belongs to the host's other modules, whose rights are not kept here.
+create function DBA.InventoryKindOf(p_TransCode integer, p_Mf integer, p_Pos integer) returns text
+language sql immutable
+return case when p_TransCode = 20 then 'Transfer'
+            when p_Mf = 3 then 'Inspection'
+            when p_Mf = 1 and (p_TransCode = 6 or p_Pos = 1) then 'Issue'
+            when p_Mf = 1 and p_TransCode = 5 then 'Receipt' end;
+
 create function DBA.InventoryKind(p_SiteID text, p_Sys integer) returns text
 language sql stable as $$
-    select case when TransCode = 20 then 'Transfer'
-                when Mf = 3 then 'Inspection'
-                when Mf = 1 and (TransCode = 6 or Pos_ = 1) then 'Issue'
-                when Mf = 1 and TransCode = 5 then 'Receipt' end
-    from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)
+    select InventoryKindOf(TransCode, Mf, Pos_) from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)
 $$;
 
 -- The kind of an approval table's document, as GuardedAction names it.
@@ -224,5 +227,107 @@ begin
                        coalesce(format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey),
                                 'No right allows it.'));
     end if;
+end
+$$;
+
+-- Writing documents by SQL, as the windows write them: headers under the browse's Insert, Change and Delete, lines under
+-- those of the header form. A document whose number is still provisional is being entered, so its header is also the
+-- Insert right's to change or drop, and a line that is being typed is the Insert right's to change. Lines are also
+-- changed and removed when their header is saved or switched, which the browse's Change and Delete allow.
+insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Rule, Doing)
+select a.Action, k.Kind, case a.Form when 'T' then k.Browse else k.Form end, a.RightName, a.Rule,
+       a.Doing || ' ' || k.Noun
+from (values
+    ('Issue', 'TMaterialIssue', 'FMaterialIssue', 'material issues'),
+    ('Receipt', 'TProductReceipt', 'FProductReceipt', 'product receipts'),
+    ('Inspection', 'TInspectionReceive', 'FInspectionReceive', 'receipt inspections'),
+    ('Hours', 'THoursAccounting', 'fHoursAccounting', 'hours'),
+    ('MachineUsage', 'TMachineUsed', 'FMachineUsed', 'machine usage')) k (Kind, Browse, Form, Noun)
+cross join (values
+    ('insert document', 'T', 'Insert', 'Granted', 'enter'),
+    ('change document', 'T', 'Change', 'Granted', 'change'),
+    ('change new document', 'T', 'Insert', 'Granted', 'change'),
+    ('change new document', 'T', 'Change', 'Granted', 'change'),
+    ('delete document', 'T', 'Delete', 'Granted', 'delete'),
+    ('delete new document', 'T', 'Insert', 'Granted', 'delete'),
+    ('delete new document', 'T', 'Delete', 'Granted', 'delete'),
+    ('renumber', 'T', 'Restrict ChangeNo', 'ChangeNo', 'change the numbers of'),
+    ('insert line', 'F', 'Insert', 'Granted', 'add lines to'),
+    ('change line', 'F', 'Insert', 'Granted', 'change the lines of'),
+    ('change line', 'F', 'Change', 'Granted', 'change the lines of'),
+    ('change line', 'T', 'Change', 'Granted', 'change the lines of'),
+    ('delete line', 'F', 'Insert', 'Granted', 'remove lines of'),
+    ('delete line', 'F', 'Change', 'Granted', 'remove lines of'),
+    ('delete line', 'F', 'Delete', 'Granted', 'remove lines of'),
+    ('delete line', 'T', 'Delete', 'Granted', 'remove lines of')) a (Action, Form, RightName, Rule, Doing)
+-- Machine usage is renumbered by MF_MCHChangeTrno alone.
+where not (k.Kind = 'MachineUsage' and a.Action = 'renumber');
+
+-- Whether a write comes from a routine or the owner, which write on everybody's behalf and have asked for themselves,
+-- rather than straight from a login.
+create function DBA.WrittenByOwner() returns boolean
+language sql stable
+return pg_has_role(current_user, (select nspowner from pg_namespace where nspname = 'dba'), 'member');
+
+-- Before a login writes a document's header or line itself. It runs with the rights of whoever writes, so that the
+-- writes that routines and cascades make on the owner's behalf pass. The arguments are the kind, or IN for inventory
+-- documents, and whether the table holds headers.
+create function DBA.GuardDocumentWrite() returns trigger
+language plpgsql set search_path from current as $$
+declare
+    v_Header constant boolean := tg_argv[1] = 'header';
+    v_Verb constant text := case tg_op when 'INSERT' then 'insert' when 'UPDATE' then 'change' else 'delete' end;
+    v_Action text := v_Verb || case when v_Header then ' document' else ' line' end;
+    v_Kind text := tg_argv[0];
+    v_New jsonb;
+    v_Old jsonb;
+    v_Row jsonb;
+begin
+    if WrittenByOwner() then
+        return coalesce(new, old);
+    end if;
+    -- The same function serves tables of different columns.
+    v_New := to_jsonb(new);
+    v_Old := to_jsonb(old);
+    v_Row := coalesce(v_New, v_Old);
+    if v_Kind = 'IN' and v_Header then
+        v_Kind := InventoryKindOf((v_Row ->> 'transcode')::integer, (v_Row ->> 'mf')::integer,
+                                  (v_Row ->> 'pos_')::integer);
+    elsif v_Kind = 'IN' then
+        v_Kind := InventoryKind(v_Row ->> 'siteid', (v_Row ->> 'sys')::integer);
+    end if;
+    -- Transfers and returns come from the host's other modules, as do the documents of no kind here.
+    if v_Kind is null or v_Kind = 'Transfer' then
+        return coalesce(new, old);
+    end if;
+    if v_Header and tg_op <> 'INSERT' then
+        if coalesce(v_Old ->> 'trno', '') = '' or v_Old ->> 'trno' like ':%' then
+            v_Action := v_Verb || ' new document';
+        elsif tg_op = 'UPDATE' and v_New ->> 'trno' is distinct from v_Old ->> 'trno' then
+            v_Action := 'renumber';
+        end if;
+    end if;
+    perform RequireRight(v_Action, v_Kind);
+    return coalesce(new, old);
+end
+$$;
+
+-- The guard runs as the login that writes, which asks these itself.
+grant execute on function DBA.WrittenByOwner(), DBA.InventoryKindOf(integer, integer, integer),
+    DBA.InventoryKind(text, integer) to :"login_group";
+
+do $$
+declare
+    v_Table record;
+begin
+    for v_Table in
+        select * from (values ('INTransHdr', 'IN', 'header'), ('INTransDtl', 'IN', 'line'),
+                              ('MF_HATransHdr', 'Hours', 'header'), ('MF_HATransDtl', 'Hours', 'line'),
+                              ('MF_MCHTransHdr', 'MachineUsage', 'header'), ('MF_MCHTransDtl', 'MachineUsage', 'line'))
+            t (Name, Kind, Part)
+    loop
+        execute format('create trigger Access before insert or update or delete on DBA.%s for each row '
+                       'execute function DBA.GuardDocumentWrite(%L, %L)', v_Table.Name, v_Table.Kind, v_Table.Part);
+    end loop;
 end
 $$;

@@ -1,6 +1,7 @@
 #include "books.h"
 
 #include <fmt/core.h>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@ namespace korva::test {
 namespace {
 
 const std::vector<std::string> kLogins = {"ADMIN", "MANAGER", "CLERK", "FOREMAN", "VIEWER"};
+/// The actions of the map that are writes of documents rather than routines.
+constexpr const char* kWrites = "document$|line$|^renumber$";
 
 class Rights : public Books {
 protected:
@@ -216,7 +219,7 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
     for (const Attempt& attempt : attempts)
         tried.insert(attempt.action + " " + attempt.kind);
     std::set<std::string> mapped;
-    const Rows actions = db.run("select distinct Action || ' ' || Kind from GuardedAction");
+    const Rows actions = db.run("select distinct Action || ' ' || Kind from GuardedAction where Action !~ ?", kWrites);
     for (int row = 0; row < actions.size(); ++row)
         mapped.insert(actions.at(row, 0).text());
     EXPECT_EQ(tried, mapped);
@@ -250,6 +253,78 @@ TEST_F(Rights, TheServerReadsTheMasksAtEveryCallAndRefusesWhatTheMapLacks) {
 
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_NoSuchRoutine')"), "NoRight");
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_ClosePO', 'NoSuchUse')"), "NoRight");
+}
+
+TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {
+    // Samples of every kind, their final numbers given, and copies still being entered.
+    const std::string receipt = show("select TrNo from INTransHdr where OrderNo = 'PO-DONE' and TransCode = 5");
+    const std::map<std::string, std::pair<std::string, int>> documents = {
+        {"Issue", {"INTransHdr", sys(issue("PO-MIX", "FILM", "1"))}},
+        {"Receipt", {"INTransHdr", sys(enter("Line", enter("Document", "FG", "PO-MIX"), "BAG", 1))}},
+        {"Inspection", {"INTransHdr", sys(enter("Inspect", receipt, 1))}},
+        {"Hours",
+         {"MF_HATransHdr", sql.integer("select min(Sys) from MF_HATransHdr where Approved = 0 and Void_ = 0")}},
+        {"MachineUsage", {"MF_MCHTransHdr", sys(produce("BAG1", "PO-BAGS", 20, 10))}},
+    };
+    const auto lines = [](const std::string& header) {
+        return header == "INTransHdr" ? "INTransDtl" : header == "MF_HATransHdr" ? "MF_HATransDtl" : "MF_MCHTransDtl";
+    };
+    // What a login may write of a table, but for the key that the database gives.
+    const auto columns = [this](const std::string& table) {
+        return db
+            .run("select string_agg(quote_ident(attname), ', ') from pg_attribute "
+                 "where attrelid = ('DBA.' || ?)::regclass and attnum > 0 and not attisdropped "
+                 "and has_column_privilege('CLERK', attrelid, attnum, 'INSERT') "
+                 "and attname not in ('sys', 'trno', 'lineno')",
+                 table)
+            .first()
+            .text();
+    };
+    // A new header like the sample, with a provisional number. Machine usage is kept apart by its machine and shift.
+    const auto copy = [&](const std::string& table, const std::string& key, const char* shift) {
+        if (table == "MF_MCHTransHdr")
+            return fmt::format("insert into MF_MCHTransHdr (SiteID, PeriodID, EntityID, TrType, TrDate, TrTime, McID, "
+                               "Shift, Labor, Added_by) values ('MAIN', 2, 'PACK', 'MS', current_date, '00:00', "
+                               "'SLT1', '{}', 'OPER', 'FOREMAN')",
+                               shift);
+        const std::string names = columns(table);
+        return fmt::format("insert into {0} ({1}) select {1} from {0} where {2}", table, names, key);
+    };
+
+    std::vector<Attempt> attempts;
+    const auto add = [&](const char* action, const std::string& kind, std::string statement,
+                         std::string refused = "VIEWER") {
+        attempts.push_back({action, kind, [statement](const std::string&) { return statement; }, refused});
+    };
+    for (const auto& [kind, document] : documents) {
+        const auto& [header, number] = document;
+        const std::string key = fmt::format("(SiteID, Sys) = ('MAIN', {})", number);
+        const int fresh = db.run(Sql(std::string_view(copy(header, key, "3") + " returning Sys"))).first().integer();
+        const std::string freshKey = fmt::format("(SiteID, Sys) = ('MAIN', {})", fresh);
+        add("insert document", kind, copy(header, key, "2"));
+        add("change document", kind, fmt::format("update {} set Changed_by = Changed_by where {}", header, key));
+        add("change new document", kind,
+            fmt::format("update {} set Changed_by = Changed_by where {}", header, freshKey));
+        add("delete document", kind, fmt::format("delete from {} where {}", header, key));
+        add("delete new document", kind, fmt::format("delete from {} where {}", header, freshKey));
+        if (kind != "MachineUsage")
+            add("renumber", kind, fmt::format("update {} set TrNo = 'RENUMBERED' where {}", header, key),
+                "CLERK FOREMAN VIEWER");
+        add("insert line", kind,
+            fmt::format("insert into {} (SiteID, Sys) values ('MAIN', {})", lines(header), number));
+        add("change line", kind, fmt::format("update {} set Changed_by = Changed_by where {}", lines(header), key));
+        add("delete line", kind, fmt::format("delete from {} where {}", lines(header), key));
+    }
+    std::set<std::string> tried;
+    for (const Attempt& attempt : attempts)
+        tried.insert(attempt.action + " " + attempt.kind);
+    std::set<std::string> mapped;
+    const Rows actions = db.run("select distinct Action || ' ' || Kind from GuardedAction where Action ~ ?", kWrites);
+    for (int row = 0; row < actions.size(); ++row)
+        mapped.insert(actions.at(row, 0).text());
+    EXPECT_EQ(tried, mapped);
+
+    expectRefusals(attempts);
 }
 
 // The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.

@@ -304,7 +304,10 @@ begin
         if coalesce(v_Old ->> 'trno', '') = '' or v_Old ->> 'trno' like ':%' then
             v_Action := v_Verb || ' new document';
         elsif tg_op = 'UPDATE' and v_New ->> 'trno' is distinct from v_Old ->> 'trno' then
-            v_Action := 'renumber';
+            -- Completing a new document replaces a number typed by hand by the next of the counter, which the
+            -- database has just given; that is entering it, not renumbering it.
+            v_Action := case when v_New ->> 'trno' = current_setting('korva.given_number', true)
+                             then v_Verb || ' new document' else 'renumber' end;
         end if;
     end if;
     perform RequireRight(v_Action, v_Kind);

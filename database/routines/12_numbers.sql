@@ -22,6 +22,8 @@ begin
         v_TrNo := v_Prefix || lpad(v_Count::text, 6, '0');
         exit when not exists (select from AnyDocument where Kind = any (p_Kinds) and TrNo = v_TrNo);
     end loop;
+    -- Until the caller commits: a document that takes it is being completed, not renumbered.
+    perform set_config('korva.given_number', v_TrNo, true);
     return v_TrNo;
 end
 $$;

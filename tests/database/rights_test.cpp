@@ -325,6 +325,14 @@ TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {
     EXPECT_EQ(tried, mapped);
 
     expectRefusals(attempts);
+
+    // Completing a document gives it the counter's next number, which is no renumbering.
+    Connection& clerk = as("CLERK");
+    const Transaction completing(clerk);
+    const std::string next = clerk.run("select INGetNewTrNo('IM', 2)").first().text();
+    EXPECT_EQ(refusal(clerk, Sql("update INTransHdr set TrNo = ? where (SiteID, Sys) = ('MAIN', ?)", next,
+                                 documents.at("Issue").second)),
+              "");
 }
 
 // The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.

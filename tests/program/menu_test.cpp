@@ -8,9 +8,9 @@ namespace korva::test {
 namespace {
 
 /// The menu of a login, on a screen that nobody sees.
-class Menu : public testing::Test {
+class MenuRights : public testing::Test {
 protected:
-    Menu() {
+    MenuRights() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "test-program";
@@ -43,7 +43,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Pair;
 
-TEST_F(Menu, GreysWhatTheLoginMayNotOpenAndSaysWhy) {
+TEST_F(MenuRights, GreysWhatTheLoginMayNotOpenAndSaysWhy) {
     const auto viewer = signIn("VIEWER");
     const auto shown = tiles(*viewer);
     for (const char* process : {"Batch Posting", "Batch Unposting", "Order Actual Cost", "Calculate Variance",
@@ -59,7 +59,7 @@ TEST_F(Menu, GreysWhatTheLoginMayNotOpenAndSaysWhy) {
         EXPECT_TRUE(state.first) << caption;
 }
 
-TEST_F(Menu, ReadsTheRightsAgainWhenItComesBackToTheFront) {
+TEST_F(MenuRights, ReadsTheRightsAgainWhenItComesBackToTheFront) {
     const auto viewer = signIn("VIEWER");
     viewer->show();
     db.run("update DBA.SEC set Mask = 1 where LoginID = 'VIEWER' and AccessKey = 'MF_BatchPost'");

@@ -222,7 +222,7 @@ $$;
 
 -- Adds a line that takes a quantity, in one of the item's units (the inventory unit when none is given), out of a
 -- location: an issue, or a transfer to the second location. Where stock is kept by lot, the lots that expire first go
--- first, in the line's unit. Returns the line's number.
+-- first, in the line's unit. The line is the login at work's, whoever started the document. Returns the line's number.
 create function DBA.AddOutgoingLine(p_Header DBA.INTransHdr, p_ItemID text, p_QT numeric, p_UnitID text,
                                     p_LocationID text, p_LocationID2 text) returns integer
 language plpgsql as $$
@@ -239,7 +239,7 @@ begin
                             QTY2, LENGTH_, WIDTH_, Height, SourceModule, Changed_by)
     select p_Header.SiteID, p_Header.Sys, ItemID, Description, p_LocationID, p_LocationID2, p_Header.ProjectID,
            v_Unit, p_QT, p_QT, Unit_Conv(UnitSetID, v_Unit, UNIT2, p_QT),
-           VolumeItem, VolumeItem, VolumeItem, 'MF', p_Header.Added_by
+           VolumeItem, VolumeItem, VolumeItem, 'MF', left(CurrentLogin(), 12)
     from INItem where ItemID = p_ItemID
     returning LineNo into v_LineNo;
 

@@ -150,6 +150,9 @@ TEST_F(ManyUsers, WhoDidSomethingIsTheLoginAtWorkWhateverTheWindowSays) {
     const std::string voided = produce("BAG1", "PO-POUCH", 20, 500);
     const std::string changed = enter("Usage", "BAG1", "2", "PO-BAGS", 20, 900, 0, 0, 60, 0);
     as("FOREMAN").run("update MF_MCHTransDtl set QT = 800 where Sys = ?", sys(changed));
+    // The manager tops up a backflush issue that somebody else's usage started.
+    const std::string toppedUp = produce("PRN1", "PO-POUCH", 10, 100);
+    as("MANAGER").run("update MF_MCHTransDtl set QT = 480 where Sys = ?", sys(toppedUp));
     const struct {
         const char* login;
         Sql statement, recorded;
@@ -164,6 +167,10 @@ TEST_F(ManyUsers, WhoDidSomethingIsTheLoginAtWorkWhateverTheWindowSays) {
         {"FOREMAN", on("MF_MCHinsertIN", changed, 1, "SOMEONE", "MAIN", 0),
          Sql("select d.Changed_by from INTransDtl d join INTransHdr h using (SiteID, Sys) where h.TrManualRef = ?",
              changed)},
+        {"MANAGER", on("MF_MCHinsertIN", toppedUp, 1, "SOMEONE", "MAIN", 0),
+         Sql("select string_agg(distinct d.Changed_by, ' ') from INTransDtl d join INTransHdr h using (SiteID, Sys) "
+             "join MF_MCHTransDtl l on l.TrnoIssue = h.TrNo where l.Sys = ?",
+             sys(toppedUp))},
         {"MANAGER", on("MF_ItemQtyIssueAppException", excess, "PO-BAGS", "SOMEONE", "Spilt"),
          Sql("select LoginID from MF_QtyException where Sys = ?", sys(excess))},
     };

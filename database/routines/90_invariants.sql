@@ -143,9 +143,12 @@ select 'what is posted has a journal of its value',
        concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), EntityID, p.Amount, j.Amount)
 from posted p full join journal j using (Source, Sys, EntityID) where p.Amount is distinct from j.Amount
 union all
+-- Work in process is the order's: it is cleared wherever it was put, in an account that its entity may have given up
+-- since, or that another entity's document chose.
 select 'a journal has only its entity''s accounts', concat_ws(' ', j.Source, j.TrNo, j.EntityID, l.COAID)
 from DBA.GLTRHDR j join DBA.GLTRDTL l using (JournalID)
-where exists (select from DBA.EntityAccount a where a.COAID = l.COAID and a.EntityID <> j.EntityID)
+where l.OrderNo is null
+  and exists (select from DBA.EntityAccount a where a.COAID = l.COAID and a.EntityID <> j.EntityID)
   and not exists (select from DBA.EntityAccount a where a.COAID = l.COAID and a.EntityID = j.EntityID)
 union all
 select 'a posted order has nothing in process', concat_ws(' ', o.TrNo, l.COAID)

@@ -165,6 +165,23 @@ TEST_F(Ledger, AnOrderClearsEveryAccountThatHoldsItsWorkInProcess) {
     EXPECT_EQ(show("select Variance from MF_OrderHdr where TrNo = 'PO-BAGS'"), "-128");
 }
 
+// Packaging takes a work-in-process account of its own while the order runs. What the order put in the account that
+// trading still names is cleared from there, and that is no other entity's business.
+TEST_F(Ledger, AnOrderClearsWorkInProcessFromAnAccountThatItsEntityHasGivenUp) {
+    issue("PO-BAGS", "FILM", "100");
+    postDocumentsOf("PO-BAGS");
+    db.run("insert into GLCOA (COAID, Code, LongDesc) values (1351, '1351', 'Work in process (packaging)')");
+    db.run("update QZENTITY set WipCOAID = 1351 where EntityID = 'PACK'");
+    produce("PRN1", "PO-BAGS", 10, 900);
+    produce("BAG1", "PO-BAGS", 20, 900);
+    postDocumentsOf("PO-BAGS");
+
+    ASSERT_EQ(close("PO-BAGS"), 1);
+    db.run(on("MF_OrderPosting", "PO-BAGS", "DAILY"));
+    EXPECT_EQ(journal("PO-BAGS"), "1351 378, 5200 250, 1350 -250, 5200 -378");
+    EXPECT_EQ(show("select count(*) from CheckInvariants()"), "0");
+}
+
 TEST_F(Ledger, AnAllocationThatMissesAnOrderIsNotPosted) {
     db.run(on("MF_OrderPosting", "PO-CLOSED", "DAILY"));
     EXPECT_EQ(refusal(postAllocation), "AllocationOutdated");

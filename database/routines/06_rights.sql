@@ -269,7 +269,7 @@ create function DBA.WrittenByOwner() returns boolean
 language sql stable
 return pg_has_role(current_user, (select nspowner from pg_namespace where nspname = 'dba'), 'member');
 
--- Before a login writes a document's header or line itself. It runs with the rights of whoever writes, so that the
+-- Before a login writes a document's header, line or lot itself. It runs with the rights of whoever writes, so that the
 -- writes that routines and cascades make on the owner's behalf pass. The arguments are the kind, or IN for inventory
 -- documents, and whether the table holds headers.
 create function DBA.GuardDocumentWrite() returns trigger
@@ -277,7 +277,9 @@ language plpgsql set search_path from current as $$
 declare
     v_Header constant boolean := tg_argv[1] = 'header';
     v_Verb constant text := case tg_op when 'INSERT' then 'insert' when 'UPDATE' then 'change' else 'delete' end;
-    v_Action text := v_Verb || case when v_Header then ' document' else ' line' end;
+    -- A line that has lots takes its quantity from them, so any write of a lot changes its line.
+    v_Action text := case when tg_argv[1] = 'lot' then 'change line'
+                          else v_Verb || case when v_Header then ' document' else ' line' end end;
     v_Kind text := tg_argv[0];
     v_New jsonb;
     v_Old jsonb;
@@ -324,7 +326,7 @@ declare
     v_Table record;
 begin
     for v_Table in
-        select * from (values ('INTransHdr', 'IN', 'header'), ('INTransDtl', 'IN', 'line'),
+        select * from (values ('INTransHdr', 'IN', 'header'), ('INTransDtl', 'IN', 'line'), ('INTransLot', 'IN', 'lot'),
                               ('MF_HATransHdr', 'Hours', 'header'), ('MF_HATransDtl', 'Hours', 'line'),
                               ('MF_MCHTransHdr', 'MachineUsage', 'header'), ('MF_MCHTransDtl', 'MachineUsage', 'line'))
             t (Name, Kind, Part)

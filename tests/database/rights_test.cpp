@@ -335,6 +335,13 @@ TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {
               "");
 }
 
+TEST_F(Rights, ALotIsWrittenUnderTheRightsOfItsLine) {
+    // Its line takes its quantity from it.
+    const Sql lot("update INTransLot set QT = QT where LotID = 'PO-LOTS'");
+    EXPECT_EQ(refusal(as("VIEWER"), lot), "NoRight");
+    EXPECT_EQ(refusal(as("CLERK"), lot), "");
+}
+
 // The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.
 TEST(SharedServer, ALoginOfOneDatabaseCannotConnectToAnother) {
     const PlantCopy plant;

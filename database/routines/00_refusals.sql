@@ -34,6 +34,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV212', 'NumberMalformed', 'A document number has 1 to 15 characters and does not begin with ":".'),
     ('KV213', 'NumbersUsedUp', 'All numbers beginning with %s are used up.'),
     ('KV214', 'NextOperationRecorded', 'Machine usage of the next operation builds on document %s.'),
+    ('KV215', 'InUse', 'Another user holds document %s. Please try again in a moment.'),
 
     ('KV301', 'ShortStock', 'There is not enough of %s at location %s: %s more would be needed.'),
     ('KV302', 'NegativeQuantity', 'A quantity or a time cannot be negative.'),
@@ -75,15 +76,20 @@ begin
 end
 $$;
 
+-- The words of a refusal, with the details in them.
+create function DBA.RefusalText(p_Reason DBA.Reason, variadic p_Details text[] default '{}') returns text
+language sql stable
+return (select format(Message, variadic p_Details) from DBA.Refusal where Name = p_Reason::text);
+
 -- Raises the refusal, with the details in its message. Does nothing when there is no reason.
 create function DBA.Refuse(p_Reason DBA.Reason, variadic p_Details text[] default '{}') returns void
 language plpgsql stable as $$
 declare
-    v_Refusal Refusal;
+    v_Code Refusal.Code%type;
 begin
     if p_Reason is not null then
-        select * into strict v_Refusal from Refusal where Name = p_Reason::text;
-        raise exception using errcode = v_Refusal.Code, message = format(v_Refusal.Message, variadic p_Details);
+        select Code into strict v_Code from Refusal where Name = p_Reason::text;
+        raise exception using errcode = v_Code, message = RefusalText(p_Reason, variadic p_Details);
     end if;
 end
 $$;

@@ -1,6 +1,6 @@
 -- The steps of the posting and unposting wizards. Each takes the approved, non-void documents that its wizard counts:
 -- within the dates, entities and types, ends included. One that is refused, or that another user is working on, stays
--- as it was and the rest go on.
+-- as it was and the rest go on; BatchFailures() then says why each was left.
 
 create type DBA.BatchRange as (Date1 date, Date2 date, Entity1 text, Entity2 text, Type1 text, Type2 text);
 
@@ -39,6 +39,81 @@ language sql as $$
                  for update skip locked)
 $$;
 
+-- The documents of a step that a batch has left as they were: those that its wizard counts as failed. Of orders
+-- it counts only the approved ones of the right status, of the others also those that wait for approval.
+create function DBA.BatchLeftovers(p_Source text, p_Range DBA.BatchRange, p_TransCode integer, p_Posted integer)
+returns setof DBA.DocumentKey
+language sql stable as $$
+    select SiteID, Sys from DBA.INTransHdr
+    where p_Source = 'IN'
+      and TrDate between p_Range.Date1 and p_Range.Date2
+      and EntityID between p_Range.Entity1 and p_Range.Entity2
+      and TrType between p_Range.Type1 and p_Range.Type2
+      and TransCode = p_TransCode and (Mf = 1 or Mf = 3 and TransCode = 6)
+      and (Approved = 1 or p_Posted = 0) and Void_ = 0 and Posted = p_Posted
+    union all
+    select SiteID, Sys from DBA.MF_HATransHdr
+    where p_Source = 'HA'
+      and TrDate between p_Range.Date1 and p_Range.Date2
+      and EntityID between p_Range.Entity1 and p_Range.Entity2
+      and TrType between p_Range.Type1 and p_Range.Type2
+      and (Approved = 1 or p_Posted = 0) and Void_ = 0 and Posted = p_Posted
+    union all
+    select SiteID, Sys from DBA.MF_OrderHdr
+    where p_Source = 'ORD'
+      and case p_Posted when 0 then Date_Closed else TrDate end between p_Range.Date1 and p_Range.Date2
+      and EntityID between p_Range.Entity1 and p_Range.Entity2
+      and TrType between p_Range.Type1 and p_Range.Type2
+      and TransCode = 1 and Status = 5 + p_Posted and Approved = 1 and Void_ = 0 and Posted = p_Posted
+$$;
+
+-- What the last batch of each connection left behind, and why. The wizard lists it under the count.
+create unlogged table DBA.BatchFailure (
+    Pid integer not null default pg_backend_pid(),
+    TrNo text not null,
+    Message text not null
+);
+create index BatchFailure_Pid on DBA.BatchFailure (Pid);
+comment on table DBA.BatchFailure is 'The documents that the last batch of a connection left, with the reason.';
+
+-- Posts (p_Posted 0) or unposts (1) a batch, and records why each document that it leaves was left.
+create function DBA.RunBatch(
+    p_Source text, p_Range DBA.BatchRange, p_TransCode integer, p_Posted integer, p_BatchID text default null)
+returns void
+language plpgsql set plan_cache_mode = force_custom_plan as $$
+declare
+    v_Keys DocumentKey[];
+begin
+    -- A connection's number may have served an earlier one, which left its rows when it went.
+    delete from BatchFailure where Pid = pg_backend_pid();
+    if p_Source = 'IN' then
+        v_Keys := InventoryBatch(p_Range, p_TransCode, p_Posted);
+    elsif p_Source = 'HA' then
+        v_Keys := HoursBatch(p_Range, p_Posted);
+    else
+        v_Keys := OrderBatch(p_Range, p_Posted);
+    end if;
+    if p_Posted = 0 then
+        perform PostDocuments(p_Source, v_Keys, p_BatchID);
+    else
+        perform UnpostDocuments(p_Source, v_Keys);
+    end if;
+    -- What nothing stands against was only passed over because another user held it.
+    insert into BatchFailure (TrNo, Message)
+    select s.TrNo,
+           RefusalText(coalesce(case p_Posted when 0 then s.CannotPost else s.CannotUnpost end, 'InUse'), s.TrNo)
+    from BatchLeftovers(p_Source, p_Range, p_TransCode, p_Posted) k
+    join PostingState s using (SiteID, Sys)
+    where s.Source = p_Source;
+end
+$$;
+
+-- The documents that the connection's last batch left, with the reason for each.
+create function DBA.BatchFailures() returns table (TrNo text, Message text)
+language sql stable security definer set search_path from current as $$
+    select TrNo, Message from DBA.BatchFailure where Pid = pg_backend_pid() order by TrNo
+$$;
+
 -- Posts receipts (5), or issues and inspections (6).
 create function DBA.MF_BatchPostDC(
     p_Date1 date, p_Date2 date, p_Entity1 text, p_Entity2 text, p_Type1 text, p_Type2 text,
@@ -47,8 +122,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchPostDC');
-    select DBA.PostDocuments(
-        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 0), p_BatchID);
+    select DBA.RunBatch('IN', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 0, p_BatchID);
 end;
 
 -- Posts transfers and returns. The last argument is the login, which the journal takes from the connection.
@@ -59,8 +133,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchPostTransfer');
-    select DBA.PostDocuments(
-        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 0), p_BatchID);
+    select DBA.RunBatch('IN', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 0, p_BatchID);
 end;
 
 -- Posts hours documents.
@@ -70,8 +143,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchPostHoursAcc');
-    select DBA.PostDocuments(
-        'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+    select DBA.RunBatch('HA', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), null, 0, p_BatchID);
 end;
 
 -- Posts closed orders.
@@ -81,8 +153,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchPostProdOrder');
-    select DBA.PostDocuments(
-        'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 0), p_BatchID);
+    select DBA.RunBatch('ORD', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), null, 0, p_BatchID);
 end;
 
 -- Unposts receipts (5), or issues and inspections (6).
@@ -92,8 +163,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchUnPostDC');
-    select DBA.UnpostDocuments(
-        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 1));
+    select DBA.RunBatch('IN', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), p_TransCode, 1);
 end;
 
 -- Unposts transfers and returns. The last argument is the login.
@@ -103,8 +173,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchUnpostTransfer');
-    select DBA.UnpostDocuments(
-        'IN', DBA.InventoryBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 1));
+    select DBA.RunBatch('IN', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 20, 1);
 end;
 
 -- Unposts hours documents.
@@ -114,8 +183,7 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchUnPostHoursAcc');
-    select DBA.UnpostDocuments(
-        'HA', DBA.HoursBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+    select DBA.RunBatch('HA', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), null, 1);
 end;
 
 -- Unposts orders.
@@ -125,6 +193,5 @@ returns void
 language sql security definer set search_path from current
 begin atomic
     select DBA.RequireRight('MF_BatchUnPostProdOrder');
-    select DBA.UnpostDocuments(
-        'ORD', DBA.OrderBatch((p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), 1));
+    select DBA.RunBatch('ORD', (p_Date1, p_Date2, p_Entity1, p_Entity2, p_Type1, p_Type2), null, 1);
 end;

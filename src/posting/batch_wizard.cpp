@@ -43,6 +43,8 @@ private:
     struct StepPage {
         std::string fromType;
         std::string toType;
+        /// The documents that the step left, a line each with the reason.
+        std::string failures;
         Control* fromList = nullptr;
         Control* toList = nullptr;
         Control* action = nullptr;
@@ -86,8 +88,11 @@ private:
                 &button("SKIPPOST" + name, "&Skip").shownWhen([&own] { return !own.done; }).onAccepted([this] {
                     moveOn();
                 }));
-        return page(step.documents.title, form(range(own.fromList->prompt("Transaction Type:"), *own.toList)),
-                    stretch(), container(Kind::Row, buttons));
+        // Read-only, so that Tab passes it by, but the clerk can still scroll it and copy the numbers.
+        Control& failures = memo(own.failures).named("FAILED" + name).readOnly().prompt("Fai&led:");
+        return page(step.documents.title,
+                    form(range(own.fromList->prompt("Transaction Type:"), *own.toList), failures),
+                    container(Kind::Row, buttons));
     }
 
     void takeFromDate() {
@@ -154,15 +159,26 @@ private:
 
         own.done = true;
         // A refused call has been shown; the counts below tell what it left, and the step is over all the same.
-        progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
+        const bool called = progress_.during(direction_.waitText, [&] { db.run(callOf(direction_, step, choice_)); });
         attempt(ctx, [&] {
             const int after = waiting(true);
             tell({fmt::format(fmt::runtime(direction_.summary), before - after, unapproved + after),
                   direction_.summaryCaption, MessageIcon::Information});
         });
+        // What the last call left behind, unless it was refused: then it recorded nothing.
+        if (called)
+            attempt(ctx, [&] { own.failures = failuresOfLastBatch(); });
         SETCOUNTWINDOW(0);
         progress_.say(step.finishText);
         own.action->text(onward);
+    }
+
+    std::string failuresOfLastBatch() {
+        const Rows failed = db.run("select Message from DBA.BatchFailures()");
+        std::string lines;
+        for (int row = 0; row < failed.size(); ++row)
+            lines += (row > 0 ? "\n" : "") + failed.at(row).text();
+        return lines;
     }
 
     const BatchDirection& direction_;

@@ -1,9 +1,13 @@
 #include "month_end.h"
 
+#include <algorithm>
+
 namespace korva::test {
 namespace {
 
 using Action = Input::Action;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 
 class BatchWizard : public MonthEnd {
 protected:
@@ -51,10 +55,33 @@ TEST_F(BatchWizard, TheSummaryCountsTheUnapprovedAndTheUnpostableAsFailed) {
     EXPECT_EQ(user.text("POSTHOURSACC"), "&Post");
 }
 
+TEST_F(BatchWizard, EachDocumentLeftBehindIsListedWithItsReason) {
+    const std::string usage = sql.text("select pg_temp.Usage('BAG1', '1', 'PO-BAGS', 20, 980, 20, 15, 150, 15)");
+    const std::string early = sql.text("select pg_temp.Mark(pg_temp.ReceiptOf(?), 'MANAGER')", usage);
+    const std::string held = sql.text("select TrNo from INTransHdr where TrNo like 'FG%' and OrderNo = 'PO-LOTS'");
+    const std::string waiting = sql.text("select min(TrNo) from INTransHdr where TrNo like 'FG%' and Approved = 0");
+    Connection colleague(plant.conninfo(), "korva");
+    const Transaction work(colleague);
+    colleague.run("select from INTransHdr where TrNo = ? for update", held);
+
+    startWizard(MF_BatchPost);
+    chooseAllTypes("RECEIVEFG");
+    user.press("POSTRECEIVEFG");
+    const std::string summary = user.expect("Journal(s) failed").text;
+    const std::string failed = user.text("FAILEDRECEIVEFG");
+    EXPECT_THAT(failed, HasSubstr(fmt::format("The machine usage of receipt {} must be approved first.", early)));
+    EXPECT_THAT(failed, HasSubstr(fmt::format("Another user holds document {}.", held)));
+    EXPECT_THAT(failed, HasSubstr(fmt::format("Document {} is not approved.", waiting)));
+    // One line for each document that the count calls failed.
+    const auto lines = std::ranges::count(failed, '\n') + 1;
+    EXPECT_THAT(summary, EndsWith(fmt::format("|{} Journal(s) failed to be posted.", lines)));
+}
+
 TEST_F(BatchWizard, UnpostingLeavesWhatTheLedgerHasPosted) {
     for (int count = 0; count < 3; ++count)
         db.run("select MF_Posting('MAIN', pg_temp.SysOf(?), 'DAILY')", approved(issue()));
     db.run("update GLTRHDR set Posted = 1 where JournalID = (select max(JournalID) from GLTRHDR)");
+    const std::string kept = sql.text("select TrNo from GLTRHDR where JournalID = (select max(JournalID) from GLTRHDR)");
 
     startWizard(MF_BatchUnpost);
     for (const char* skip : {"SKIPPOSTTRANSFER", "SKIPPOSTPRODORDER", "SKIPPOSTHOURSACC"})
@@ -63,6 +90,7 @@ TEST_F(BatchWizard, UnpostingLeavesWhatTheLedgerHasPosted) {
     user.press("POSTISSUE");
     user.expect("2 Journal(s) unposted successfully.|1 Journal(s) failed to be unposted.");
     EXPECT_EQ(journals(), 1);
+    EXPECT_EQ(user.text("FAILEDISSUE"), fmt::format("The journal of {} has been posted in the general ledger.", kept));
 }
 
 TEST_F(BatchWizard, AFailedCountGivesNoSummary) {

@@ -1,9 +1,12 @@
 #include "pages.h"
 
+#include "barcode.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 
 namespace korva::host {
 namespace {
@@ -19,6 +22,23 @@ QPageLayout paperOf(const Printout& printout) {
     if (size.width() > size.height() && turned.id() != QPageSize::Custom)
         return {turned, QPageLayout::Landscape, {}};
     return {QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait, {}};
+}
+
+/// Where the HTML has <img src="code128:TEXT">, draws that barcode, as wide as a scanner reads it best or as the page
+/// allows. The text is taken as it stands in the HTML, since a web address would change some of its characters.
+void drawBarcodes(QTextDocument& section, double widest) {
+    static const QString scheme = "code128:";
+    // Seven millimetres: tall enough to scan at a slant, short enough to leave the label all its lines.
+    constexpr double kHeight = 26;
+    for (QTextBlock block = section.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            const QString name = format.isImageFormat() ? format.toImageFormat().name() : QString();
+            if (name.startsWith(scheme))
+                section.addResource(QTextDocument::ImageResource, QUrl(name),
+                                    code128(name.mid(scheme.size()), kHeight, widest));
+        }
+    }
 }
 
 QFont printFont() {
@@ -44,6 +64,7 @@ Pages::Pages(const Printout& printout)
         section.setDefaultFont(printFont());
         section.setDocumentMargin(0);
         section.setHtml(QString::fromStdString(html));
+        drawBarcodes(section, body_.width());
         section.setPageSize(body_.size());
         for (int number = 0; number < section.pageCount(); ++number)
             pages_.push_back({&section, number});
@@ -81,6 +102,8 @@ bool Pages::printOn(QPagedPaintDevice& device, int first, int last) const {
     const double scale = std::min(
         {device.logicalDpiX() / kUnitsPerInch, device.width() / size_.width(), device.height() / size_.height()});
     painter.scale(scale, scale);
+    // Bars that a printer or a PDF smears cannot be scanned.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     for (int page = first; page <= last; ++page) {
         if (page > first && !device.newPage())
             return false;

@@ -106,7 +106,9 @@ PreviewScreen::PreviewScreen(Chain& chain, const Printout& printout)
     : Screen(chain), pages_(printout), sheets_(new Sheets(pages_)), failure_(new QLabel) {
     const QString title = QString::fromStdString(printout.title);
     setWindowTitle("Print Preview - " + title);
-    fileName_ = QString(title).replace(QRegularExpression(R"([/\\:*?"<>|])"), "-") + ".pdf";
+    // Named after the document, the copy of one slip does not overwrite that of the last.
+    const QString name = printout.name.empty() ? title : QString::fromStdString(printout.name);
+    fileName_ = QString(name).replace(QRegularExpression(R"([/\\:*?"<>|])"), "-") + ".pdf";
     failure_->setTextFormat(Qt::PlainText);
     failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setColour(*failure_, colour::kBad);

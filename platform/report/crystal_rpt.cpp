@@ -36,13 +36,14 @@ void CrystalRpt::QZ_CRPreviewPrint(const std::string& title, const std::string& 
 
 /// True when the user printed it.
 bool CrystalRpt::show(const std::string& title, bool printable) {
-    SetStringParameter("Title", title);
+    if (!parameters_.contains("title"))
+        SetStringParameter("Title", title);
     Printout printout = fillTemplate(ctx_.db, template_, parameters_);
     if (printout.sections.empty()) {
         ctx_.tell({"There is nothing to print.", title, MessageIcon::Information});
         return false;
     }
-    printout.title = title;
+    printout.title = parameters_.at("title").shown;
     printout.printable = printable;
     return ctx_.display.preview(printout);
 }

@@ -25,7 +25,8 @@ public:
     void SetDateParameter(std::string_view name, Date date);
     void SetNumberParameter(std::string_view name, Decimal number);
 
-    /// Shows the report, which may be printed. It also gets the parameter Title.
+    /// Shows the report, which may be printed. It also gets the parameter Title, unless that has been set: then the
+    /// title is only the caption of the messages on the way.
     void QZ_CRPreview(const std::string& title);
     /// Shows the report of one document; it also gets the parameters Title, SiteID and Sys. Printing it in the mode
     /// PrintAndMark marks the document as printed, where `kind` is "IN", "MFM" or "MFH".

@@ -3,6 +3,7 @@
 #include "platform/values/picture.h"
 #include "platform/values/text.h"
 
+#include <cstring>
 #include <kainjow/mustache.hpp>
 #include <regex>
 #include <sstream>
@@ -41,6 +42,7 @@ struct Template {
     }
 
     Printout paper;
+    std::string name;
     std::map<std::string, std::string> queries;
     std::string layout;
     std::string pageQuery;
@@ -59,6 +61,9 @@ private:
             open_ = &queries[name];
         } else if (directive == "@include" && words >> name) {
             read(includedFile(name, depth), depth + 1);
+        } else if (directive == "@name") {
+            std::getline(words >> std::ws, name);
+            this->name = name;
         } else if (directive == "@layout") {
             words >> pageQuery;
             open_ = &layout;
@@ -110,6 +115,16 @@ mustache::data escaped(const std::string& text) {
     return html;
 }
 
+/// A name is no HTML.
+std::string unescaped(std::string text) {
+    for (const auto& [entity, letter] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
+                                         {"&amp;", "&"}}) {
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), letter);
+    }
+    return text;
+}
+
 Picture pictureOf(const std::string& notation) {
     try {
         return notation.empty() ? Picture() : Picture(notation);
@@ -154,6 +169,11 @@ Printout fillTemplate(Connection& db, const std::string& text, const ReportParam
         faulty("There is no query " + report.pageQuery + ".");
     layout.set_custom_escape([](const std::string& alreadyEscaped) { return alreadyEscaped; });
 
+    mustache::mustache name(report.name);
+    if (!name.is_valid())
+        faulty(name.error_message());
+    name.set_custom_escape([](const std::string& alreadyEscaped) { return alreadyEscaped; });
+
     const mustache::data values = gather(db, report, parameters);
     const mustache::list once(1);
     Printout printout = report.paper;
@@ -161,6 +181,8 @@ Printout fillTemplate(Connection& db, const std::string& text, const ReportParam
         mustache::context<std::string> scopes(&values);
         scopes.push(&row);
         printout.sections.push_back(layout.render(scopes));
+        if (printout.name.empty())
+            printout.name = unescaped(name.render(scopes));
     }
     return printout;
 }

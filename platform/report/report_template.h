@@ -22,6 +22,7 @@
 //   @query NAME    One select. ":Name" binds a parameter, in any letter case; one that was not set is NULL. A column
 //                  whose name is followed by a blank and a picture is shown in that picture. Nothing can be written.
 //   @include FILE  Stands for the lines of another file of the folder.
+//   @name TEXT     Mustache that gives what a saved copy is called, filled like the first page: "@name {{roll}}".
 //   @layout NAME   Mustache that gives the HTML which QTextDocument knows. It is filled once for each row of the query
 //                  NAME, each time on a new page, with that row's columns at hand. Without NAME it is filled once.
 //

@@ -167,6 +167,8 @@ inline Message exclamation(std::string text, std::string caption = "Warning") {
 /// A report, ready for paper.
 struct Printout {
     std::string title;
+    /// What a saved copy is called at first, such as the document's number; the title when empty.
+    std::string name;
     /// Each starts on a new page, and may run over several. They are written in the HTML that QTextDocument knows.
     std::vector<std::string> sections;
     double pageWidthMm = 210;

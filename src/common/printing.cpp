@@ -47,9 +47,12 @@ void setLiteral(CrystalRpt& report, const Parameter& parameter) {
 } // namespace
 
 void printDocument(Context& ctx, const PrintJob& job) {
-    if (std::optional<CrystalRpt> report = openButtonReport(ctx, job.reportId, job.boundNames))
+    if (std::optional<CrystalRpt> report = openButtonReport(ctx, job.reportId, job.boundNames)) {
+        if (!job.heading.empty())
+            report->SetStringParameter("Title", job.heading);
         report->QZ_CRPreviewPrint(job.title, job.kind, job.site, job.sys,
                                   permittedPrintMode(ctx, job.reportId, job.number, job.kind, job.mode));
+    }
 }
 
 std::optional<CrystalRpt> openButtonReport(Context& ctx, const std::string& reportId, const BoundNames& boundNames) {

@@ -11,6 +11,7 @@ enum class PrintMode { Print = 2, Copy = 3 };
 struct PrintJob {
     std::string reportId;
     PrintMode mode;
+    /// Of the messages on the way.
     std::string title;
     /// "IN", "MFM" or "MFH".
     std::string kind;
@@ -19,6 +20,8 @@ struct PrintJob {
     std::string number;
     /// What the report's expression parameters may name, in upper case: "INT4:SITEID".
     std::map<std::string, Value> boundNames;
+    /// What the slip is called, the same from every button that prints it; the title when empty.
+    std::string heading;
 };
 
 /// Shows the document's report and lets it be printed as far as the database allows. A button without a report file

@@ -224,7 +224,8 @@ void TransactionBrowse::print(int reportId) {
                  .kind = document.kind,
                  .site = document.SiteID,
                  .sys = document.Sys,
-                 .number = document.TrNo};
+                 .number = document.TrNo,
+                 .heading = kind.caption};
     for (const Binding field : kind.reports.bound)
         job.boundNames[upper(fmt::format("{}:{}", document.header.Prefix(), document.header.ColumnOf(field)->name))] =
             field.get();

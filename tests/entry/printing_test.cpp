@@ -173,7 +173,33 @@ TEST_F(Printing, OnlyFilesOfTheReportsFolderAreOpened) {
     }
 }
 
+TEST_F(Printing, EveryButtonGivesTheSlipOneTitle) {
+    write("test.rpt", "@name {{#q}}{{number}}{{/q}}\n@query q\nselect 'FG/1 & 2' as number\n@layout\n{{title}}");
+    const PrintJob job{.reportId = "TEST", .mode = PrintMode::Copy, .title = "Product Receipt FG/Product",
+                       .kind = "IN", .site = issue.SiteID, .sys = issue.Sys, .heading = "Receive FG/Product"};
+    clerk.open([job] { runProcedure([&](Context& ctx) { printDocument(ctx, job); }); });
+    const Printout printed = clerk.closePreview(false);
+    clerk.open([this] { MFPREVIEWBUTTON("TEST", "Receive FG/Product", issue.SiteID, issue.Sys); });
+    const Printout previewed = clerk.closePreview(false);
+    for (const Printout& slip : {printed, previewed}) {
+        EXPECT_EQ(slip.title, "Receive FG/Product");
+        EXPECT_THAT(slip.sections, ElementsAre("Receive FG/Product\n"));
+        EXPECT_EQ(slip.name, "FG/1 & 2");
+    }
+}
+
 using DocumentReports = Plant;
+
+TEST_F(DocumentReports, TheReceiptSaysWhyItsRejectsWereRejected) {
+    const std::string receipt = sql.text("select pg_temp.ReceiptOf(pg_temp.Usage('BAG1', '1', 'PO-BAGS', 20, 980, 20, "
+                                         "15, 150, 15))");
+    const Rows document = db.run("select SiteID, Sys from INTransHdr where TrNo = ?", receipt);
+    const PrintJob job{.reportId = "8000801", .mode = PrintMode::Copy, .title = "Product Receipt FG/Product",
+                       .kind = "IN", .site = document.first(0).text(), .sys = document.first(1).integer()};
+    ScriptedUser& clerk = signIn("CLERK");
+    clerk.open([&] { printDocument(clerk.context(), job); });
+    EXPECT_THAT(clerk.closePreview(false).sections, ElementsAre(AllOf(HasSubstr("20.0000"), HasSubstr("Misprint"))));
+}
 
 TEST_F(DocumentReports, EveryButtonPrintsItsDocumentWithLinesAndApprovers) {
     struct Kind {
@@ -199,10 +225,13 @@ TEST_F(DocumentReports, EveryButtonPrintsItsDocumentWithLinesAndApprovers) {
             const PrintJob job{std::to_string(id),         PrintMode::Copy, "Title", "IN", document.first(0).text(),
                                document.first(1).integer()};
             admin.open([&] { printDocument(admin.context(), job); });
-            EXPECT_THAT(
-                admin.closePreview(false).sections,
-                ElementsAre(AllOf(HasSubstr(document.first(2).text()), HasSubstr(document.first(3).text()),
-                                  HasSubstr(document.first(4).text()), HasSubstr("Total"), Not(HasSubstr("{{")))));
+            const Printout slip = admin.closePreview(false);
+            EXPECT_THAT(slip.sections, ElementsAre(AllOf(HasSubstr(document.first(2).text()),
+                                                         HasSubstr(document.first(3).text()),
+                                                         HasSubstr(document.first(4).text()), HasSubstr("Total"),
+                                                         Not(HasSubstr("{{")))));
+            // Saved under its number, one slip does not overwrite the last.
+            EXPECT_EQ(slip.name, document.first(2).text());
         }
     }
 }

@@ -19,6 +19,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV107', 'NoSuchLot', 'The line has no lot %s.'),
     ('KV108', 'TypeNotSet', 'Transaction type %s does not say which type its %s get.'),
     ('KV109', 'LocationNotSet', '%s has no location.'),
+    ('KV110', 'NoSuchLogin', 'There is no login %s.'),
 
     ('KV201', 'Void', 'Document %s is void.'),
     ('KV202', 'Posted', 'Document %s is posted.'),

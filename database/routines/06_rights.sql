@@ -336,3 +336,22 @@ begin
     end loop;
 end
 $$;
+
+-- Gives a login every right of every key, and takes away none: how a new supervisor gets the rights that Ctrl+F8
+-- needs. Only a supervisor, or the owner, may.
+create function DBA.GrantAllRights(p_Login text) returns void
+language plpgsql security definer set search_path from current as $$
+begin
+    if not IsSupervisor() then
+        perform Refuse('NotSupervisor');
+    end if;
+    if not exists (select from QZUsers where LoginID = p_Login) then
+        perform Refuse('NoSuchLogin', p_Login);
+    end if;
+    insert into SEC (LoginID, AccessKey, Mask)
+    select p_Login, AccessKey, coalesce(sum(1 << (Position - 1)::integer) filter (where Name not like 'Restrict%'), 0)
+    from AccessRight
+    group by AccessKey
+    on conflict (LoginID, AccessKey) do update set Mask = excluded.Mask;
+end
+$$;

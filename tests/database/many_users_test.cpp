@@ -180,5 +180,22 @@ TEST_F(ManyUsers, WhoDidSomethingIsTheLoginAtWorkWhateverTheWindowSays) {
     }
 }
 
+TEST_F(ManyUsers, ANewSupervisorStartsWithEveryRightThatTakesNothingAway) {
+    db.run("select AddLogin('ADAMS', 'Ann Adams', 3)");
+    EXPECT_EQ(refusal(as("CLERK"), "select GrantAllRights('ADAMS')"), "NotSupervisor");
+    EXPECT_EQ(refusal("select GrantAllRights('NOBODY')"), "NoSuchLogin");
+    EXPECT_EQ(refusal("select GrantAllRights('ADAMS')"), "");
+    // The demo's administrator holds all rights but the restrictions.
+    const std::string rights = "select AccessKey, Mask from SEC where LoginID = ? order by 1";
+    EXPECT_EQ(show(rights, "ADAMS"), show(rights, "ADMIN"));
+    EXPECT_EQ(sql.integer("select count(*) from SEC where LoginID = 'ADAMS'"),
+              sql.integer("select count(distinct AccessKey) from AccessRight"));
+
+    // A supervisor may start the next one, and starting again takes back what was restricted since.
+    db.run("update SEC set Mask = 1 where LoginID = 'CLERK'");
+    EXPECT_EQ(refusal(as("ADAMS"), "select GrantAllRights('CLERK')"), "");
+    EXPECT_EQ(show(rights, "CLERK"), show(rights, "ADMIN"));
+}
+
 } // namespace
 } // namespace korva::test

@@ -203,7 +203,15 @@ void MainWindow::open(const MenuEntry& entry) {
     std::string window = entry.caption;
     std::erase(window, '&');
     start([globals = user_.globals, procedure = entry.procedure, window](Display& display) {
-        Connection db(globals.DSN, globals.UID, globals.PWD, window);
+        const auto connected = [&] {
+            try {
+                return Connection(globals.DSN, globals.UID, globals.PWD, window);
+            } catch (const ConnectionError&) {
+                // The server went away since signing in, which the windows at work report in these words.
+                throw ConnectionError(kConnectionLost);
+            }
+        };
+        Connection db = connected();
         const auto ctx = std::make_unique<Context>(db, globals, display);
         procedure();
     });

@@ -18,6 +18,20 @@ std::string errorField(const pg_result* result, int field) {
     return text != nullptr ? text : "";
 }
 
+/// The server's lines of explanation, parted by "|" as in a message, without the indent that libpq gives the later
+/// ones.
+std::string linesOf(std::string_view text) {
+    std::string lines;
+    for (const std::string& line : split(std::string(text), "\n")) {
+        std::string_view words = line;
+        words.remove_prefix(std::min(words.find_first_not_of(" \t"), words.size()));
+        words.remove_suffix(words.size() - std::min(words.find_last_not_of(" \t\r") + 1, words.size()));
+        if (!words.empty())
+            lines.append(lines.empty() ? "" : "|").append(words);
+    }
+    return lines;
+}
+
 template <class Work>
 auto retryingDeadlocks(const Work& work) {
     for (int attempt = 1;; ++attempt) {
@@ -69,7 +83,7 @@ Connection::Connection(const std::string& conninfo, const std::string& user, con
     connection_ = PQconnectdbParams(keywords, values, 1);
     try {
         if (PQstatus(connection_) != CONNECTION_OK)
-            throw ConnectionError(PQerrorMessage(connection_), PQconnectionNeedsPassword(connection_) != 0);
+            throw ConnectionError(linesOf(PQerrorMessage(connection_)), PQconnectionNeedsPassword(connection_) != 0);
         PQsetNoticeProcessor(
             connection_, [](void*, const char*) {}, nullptr);
         // Compiling a plan to machine code takes longer than any statement that a window sends.
@@ -144,7 +158,7 @@ Rows Connection::checked(pg_result* result) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return rows;
     if (PQstatus(connection_) != CONNECTION_OK || errorField(result, PG_DIAG_SEVERITY_NONLOCALIZED) != "ERROR")
-        throw ConnectionError("The connection to the database has been lost.");
+        throw ConnectionError(kConnectionLost);
 
     const std::string state = errorField(result, PG_DIAG_SQLSTATE);
     const std::string constraint = errorField(result, PG_DIAG_CONSTRAINT_NAME);

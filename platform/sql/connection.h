@@ -32,6 +32,9 @@ private:
     std::string constraint_;
 };
 
+/// What a user is told when the server has gone, whether a window was at work on it or was just opening.
+inline constexpr const char* kConnectionLost = "The connection to the database has been lost.";
+
 /// There is no connection, or no longer one. This is not an SqlError, since no window can carry on after it.
 struct ConnectionError : std::runtime_error {
     ConnectionError(const std::string& message, bool needsPassword = false)

@@ -90,8 +90,7 @@ private:
                 }));
         // Read-only, so that Tab passes it by, but the clerk can still scroll it and copy the numbers.
         Control& failures = memo(own.failures).named("FAILED" + name).readOnly().prompt("Fai&led:");
-        return page(step.documents.title,
-                    form(range(own.fromList->prompt("Transaction Type:"), *own.toList), failures),
+        return page(step.documents.title, form(range(own.fromList->prompt("Transaction Type:"), *own.toList), failures),
                     container(Kind::Row, buttons));
     }
 

@@ -175,8 +175,13 @@ TEST_F(Printing, OnlyFilesOfTheReportsFolderAreOpened) {
 
 TEST_F(Printing, EveryButtonGivesTheSlipOneTitle) {
     write("test.rpt", "@name {{#q}}{{number}}{{/q}}\n@query q\nselect 'FG/1 & 2' as number\n@layout\n{{title}}");
-    const PrintJob job{.reportId = "TEST", .mode = PrintMode::Copy, .title = "Product Receipt FG/Product",
-                       .kind = "IN", .site = issue.SiteID, .sys = issue.Sys, .heading = "Receive FG/Product"};
+    const PrintJob job{.reportId = "TEST",
+                       .mode = PrintMode::Copy,
+                       .title = "Product Receipt FG/Product",
+                       .kind = "IN",
+                       .site = issue.SiteID,
+                       .sys = issue.Sys,
+                       .heading = "Receive FG/Product"};
     clerk.open([job] { runProcedure([&](Context& ctx) { printDocument(ctx, job); }); });
     const Printout printed = clerk.closePreview(false);
     clerk.open([this] { MFPREVIEWBUTTON("TEST", "Receive FG/Product", issue.SiteID, issue.Sys); });
@@ -194,8 +199,12 @@ TEST_F(DocumentReports, TheReceiptSaysWhyItsRejectsWereRejected) {
     const std::string receipt = sql.text("select pg_temp.ReceiptOf(pg_temp.Usage('BAG1', '1', 'PO-BAGS', 20, 980, 20, "
                                          "15, 150, 15))");
     const Rows document = db.run("select SiteID, Sys from INTransHdr where TrNo = ?", receipt);
-    const PrintJob job{.reportId = "8000801", .mode = PrintMode::Copy, .title = "Product Receipt FG/Product",
-                       .kind = "IN", .site = document.first(0).text(), .sys = document.first(1).integer()};
+    const PrintJob job{.reportId = "8000801",
+                       .mode = PrintMode::Copy,
+                       .title = "Product Receipt FG/Product",
+                       .kind = "IN",
+                       .site = document.first(0).text(),
+                       .sys = document.first(1).integer()};
     ScriptedUser& clerk = signIn("CLERK");
     clerk.open([&] { printDocument(clerk.context(), job); });
     EXPECT_THAT(clerk.closePreview(false).sections, ElementsAre(AllOf(HasSubstr("20.0000"), HasSubstr("Misprint"))));
@@ -226,10 +235,10 @@ TEST_F(DocumentReports, EveryButtonPrintsItsDocumentWithLinesAndApprovers) {
                                document.first(1).integer()};
             admin.open([&] { printDocument(admin.context(), job); });
             const Printout slip = admin.closePreview(false);
-            EXPECT_THAT(slip.sections, ElementsAre(AllOf(HasSubstr(document.first(2).text()),
-                                                         HasSubstr(document.first(3).text()),
-                                                         HasSubstr(document.first(4).text()), HasSubstr("Total"),
-                                                         Not(HasSubstr("{{")))));
+            EXPECT_THAT(
+                slip.sections,
+                ElementsAre(AllOf(HasSubstr(document.first(2).text()), HasSubstr(document.first(3).text()),
+                                  HasSubstr(document.first(4).text()), HasSubstr("Total"), Not(HasSubstr("{{")))));
             // Saved under its number, one slip does not overwrite the last.
             EXPECT_EQ(slip.name, document.first(2).text());
         }

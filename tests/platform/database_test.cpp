@@ -147,6 +147,18 @@ public:
     }
 };
 
+TEST_F(Database, AServerOutOfReachIsExplainedLineByLine) {
+    try {
+        const Connection nowhere("host=/nowhere dbname=korva", "CLERK");
+        FAIL() << "connected to nowhere";
+    } catch (const ConnectionError& error) {
+        // As libpq words it, but each line of it starts a line of the message, without an indent.
+        const std::string text = error.what();
+        EXPECT_THAT(text, HasSubstr("failed: No such file or directory|Is the server running"));
+        EXPECT_EQ(text.find_first_of("\t\n"), std::string::npos) << text;
+    }
+}
+
 TEST_F(Database, ARefusalEndsTheActionAndALostConnectionTheThreadsWindows) {
     ScriptedUser& clerk = signIn("CLERK");
     ScriptedUser& foreman = signIn("FOREMAN");

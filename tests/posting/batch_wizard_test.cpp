@@ -81,7 +81,8 @@ TEST_F(BatchWizard, UnpostingLeavesWhatTheLedgerHasPosted) {
     for (int count = 0; count < 3; ++count)
         db.run("select MF_Posting('MAIN', pg_temp.SysOf(?), 'DAILY')", approved(issue()));
     db.run("update GLTRHDR set Posted = 1 where JournalID = (select max(JournalID) from GLTRHDR)");
-    const std::string kept = sql.text("select TrNo from GLTRHDR where JournalID = (select max(JournalID) from GLTRHDR)");
+    const std::string kept =
+        sql.text("select TrNo from GLTRHDR where JournalID = (select max(JournalID) from GLTRHDR)");
 
     startWizard(MF_BatchUnpost);
     for (const char* skip : {"SKIPPOSTTRANSFER", "SKIPPOSTPRODORDER", "SKIPPOSTHOURSACC"})

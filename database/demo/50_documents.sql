@@ -1,5 +1,10 @@
 -- What has happened in the demo plant so far. The machines numbered 1 are left free for whoever tries it out.
 
+-- This month's work was done on its first day, so that what is entered later stands apart from it.
+create function pg_temp.PlantDay() returns date
+language sql stable
+return (select StartDate from QZPeriod where PeriodID = 2);
+
 -- Opening stock.
 do $$
 declare
@@ -24,8 +29,9 @@ declare
 begin
     for v_Run in
         select * from (values ('PO-OLD', 'BAG3', '1', (select EndDate from QZPeriod where PeriodID = 1)),
-                              ('PO-POSTED', 'PRN2', '3', current_date), ('PO-CLOSED', 'BAG3', '2', current_date),
-                              ('PO-DONE', 'BAG3', '3', current_date)) r (OrderNo, McID, Shift, TrDate)
+                              ('PO-POSTED', 'PRN2', '3', pg_temp.PlantDay()),
+                              ('PO-CLOSED', 'BAG3', '2', pg_temp.PlantDay()),
+                              ('PO-DONE', 'BAG3', '3', pg_temp.PlantDay())) r (OrderNo, McID, Shift, TrDate)
     loop
         perform pg_temp.Line(pg_temp.Document('IM', OrderNo, v_Run.TrDate), ItemID, Qty_est),
                 pg_temp.Usage(v_Run.McID, v_Run.Shift, OrderNo, 10, OperationQty, 0, 20, 100, 0, v_Run.TrDate)
@@ -39,7 +45,7 @@ begin
     end loop;
 end
 $$;
-select pg_temp.Line(pg_temp.Document('SH'), 'LINER', 2400, null, 'TRADE');
+select pg_temp.Line(pg_temp.Document('SH', null, pg_temp.PlantDay()), 'LINER', 2400, null, 'TRADE');
 select MF_OrderVarianceAllocation(1), MF_VarAllocationPost('MAIN', 'TRADE', 1, 'MFVAR', 'HISTORY');
 select MF_OrderVarianceAllocation(2);
 update GLTRHDR set Posted = 1 where PeriodID = 1;
@@ -48,45 +54,46 @@ update QZPeriod set Status = 1, IN_Status = 1, GL_Status = 1 where PeriodID = 1;
 -- A printed roll that waits for the slitter.
 insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, RequestNo, Process, PREFIX, NoPrt,
                          NoRollJadi, ItemID, QtyResult, UnitID, Remark)
-values ('MAIN', pg_temp.SysOf(pg_temp.Usage('PRN2', '2', 'PO-PRINT', 10, 5000, 0, 40, 120, 0)), 1, 2, 'PACK',
+values ('MAIN', pg_temp.SysOf(pg_temp.Usage('PRN2', '2', 'PO-PRINT', 10, 5000, 0, 40, 120, 0, pg_temp.PlantDay())), 1, 2, 'PACK',
         'PO-PRINT', 'REQ-ROLLS1', 1, 'REQ-ROLLS1', 'P1', 'REQ-ROLLS1P1', 'WEB', 5000, 'M', 'Wound print side out');
 select pg_temp.ApproveDocumentsOf('PO-PRINT');
 
 -- Pouches in a lot. The receipt carries the mark (MfRet 9) that lets its lot be relabelled after approval.
-select pg_temp.Usage('BAG3', '1', 'PO-LOTS', 10, 400, 0, 15, 60, 0);
+select pg_temp.Usage('BAG3', '1', 'PO-LOTS', 10, 400, 0, 15, 60, 0, pg_temp.PlantDay());
 update INTransHdr set MfRet = 9 where OrderNo = 'PO-LOTS';
 select pg_temp.ApproveDocumentsOf('PO-LOTS');
 
 -- An order in full swing, with three documents of each kind waiting for approval.
-select pg_temp.Usage('PRN2', '1', 'PO-SACKS', 10, 1000, 0, 30, 90, 0);
+select pg_temp.Usage('PRN2', '1', 'PO-SACKS', 10, 1000, 0, 30, 90, 0, pg_temp.PlantDay());
 select pg_temp.ApproveDocumentsOf('PO-SACKS');
 do $$
 declare
+    v_Day constant date := pg_temp.PlantDay();
     v_Hours MF_HATransHdr;
     v_Usage text;
 begin
     for n in 1..3 loop
-        perform pg_temp.Line(pg_temp.Document('TR', 'PO-SACKS'), 'PAPER', 100);
-        perform pg_temp.Line(pg_temp.Document('RT', 'PO-SACKS'), 'PAPER', 5);
-        perform pg_temp.Line(pg_temp.Document('IMQ', 'PO-SACKS'), 'PAPER', 50);
-        v_Usage := pg_temp.Usage('BAG2', n::text, 'PO-SACKS', 20, 200, 5, 10, 45, 5);
+        perform pg_temp.Line(pg_temp.Document('TR', 'PO-SACKS', v_Day), 'PAPER', 100);
+        perform pg_temp.Line(pg_temp.Document('RT', 'PO-SACKS', v_Day), 'PAPER', 5);
+        perform pg_temp.Line(pg_temp.Document('IMQ', 'PO-SACKS', v_Day), 'PAPER', 50);
+        v_Usage := pg_temp.Usage('BAG2', n::text, 'PO-SACKS', 20, 200, 5, 10, 45, 5, v_Day);
 
         insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrManualRef2, TrDate, TrTime,
                                    Labor, Shift, Added_by)
-        values ('MAIN', 2, 'PACK', GetNewMFNo('HA', 2), 'HA', 'PO-SACKS', 'REQ-SACKS', current_date, '00:00', 'OPER',
+        values ('MAIN', 2, 'PACK', GetNewMFNo('HA', 2), 'HA', 'PO-SACKS', 'REQ-SACKS', v_Day, '00:00', 'OPER',
                 n::text, 'CLERK')
         returning * into v_Hours;
         insert into MF_HATransDtl (SiteID, Sys, LineType, OperNo, ActivityID, ProdTime, Remark, Start_HA_DATE,
                                    Start_HA_TIME, Finish_HA_DATE, Finish_HA_TIME)
-        values ('MAIN', v_Hours.Sys, 2, 20, 'CLEAN', 30, 'Cleaned sealing bars', current_date, '07:00', current_date,
+        values ('MAIN', v_Hours.Sys, 2, 20, 'CLEAN', 30, 'Cleaned sealing bars', v_Day, '07:00', v_Day,
                 '07:30');
         perform pg_temp.Submit(v_Hours.TrNo);
 
         insert into INItemInspectSheet (LaNo, Date_, PeriodID, TrType, TplID, OrderNo, OrderLineNo, SuppID, ItemID,
                                         LocationID, Size_, ReceiptDate, ArrivalDate, InspectionDate, Qty, QtySmpl, Unit,
                                         QtyAccepted, QtyRejected, Remark2)
-        values ('SHEET-' || n, current_date, 2, case n when 3 then 'LAB' else 'LQC' end, 1, 'DN-10' || n, 1, 'POLY',
-                'RESIN', 'QC', '25 kg sacks', current_date, current_date, current_date, 100, 2, 'KG', 95, 5,
+        values ('SHEET-' || n, v_Day, 2, case n when 3 then 'LAB' else 'LQC' end, 1, 'DN-10' || n, 1, 'POLY',
+                'RESIN', 'QC', '25 kg sacks', v_Day, v_Day, v_Day, 100, 2, 'KG', 95, 5,
                 'One sack damp');
         insert into INItemInspectSheetDtl (LaNo, Seq, No_, Label1, InspectionStd, Sample1, Sample2)
         values ('SHEET-' || n, 1, 'A', 'Physical tests', '', '', ''),
@@ -99,4 +106,4 @@ end
 $$;
 
 -- This one reaches the manager only after the foreman.
-select pg_temp.Line(pg_temp.Document('IM', 'PO-SACKS'), 'PAPER', 20);
+select pg_temp.Line(pg_temp.Document('IM', 'PO-SACKS', pg_temp.PlantDay()), 'PAPER', 20);

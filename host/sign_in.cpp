@@ -78,8 +78,12 @@ private:
         } catch (const SqlError& error) {
             tell({error.what(), "Sign In", MessageIcon::Stop});
         }
-        if (!connected_)
+        // A sign-in that failed forgets the password. Kept, it would sign in at the next Enter on the login, and the
+        // password typed again would land in the menu.
+        if (!connected_) {
+            password_.clear();
             culprit->select();
+        }
         return connected_;
     }
 

@@ -26,14 +26,27 @@ protected:
     }
 };
 
-TEST_F(SignIn, AsksForAPasswordWhereTheServerWantsOneAndRefusesAWrongOne) {
+// One test, since the login and the server's password rule are the whole server's.
+TEST_F(SignIn, AsksForAPasswordWhereTheServerWantsOneAndAgainAfterAFailure) {
     addGuardedLogin();
+    {
+        Workstation station(plant.conninfo());
+        station.type("guarded{Return}guess{Return}");
+        station.awaitWindow("Wrong Password");
+        station.type("{Return}It's 100%{Return}");
+        station.awaitWindow("KORVA");
+        station.type("{ctrl+q}");
+        EXPECT_EQ(station.awaitExit(), 0);
+    }
+    // A password kept from the failed try would sign in at the second Enter, and the menu would not hear the Escape.
+    db.run("alter function DBA.SchemaVersion() rename to RightVersion");
+    db.run("create function DBA.SchemaVersion() returns integer language sql return 999");
     Workstation station(plant.conninfo());
-    station.type("guarded{Return}guess{Return}");
-    station.awaitWindow("Wrong Password");
-    station.type("{Return}It's 100%{Return}");
-    station.awaitWindow("KORVA");
-    station.type("{ctrl+q}");
+    station.type("guarded{Return}It's 100%{Return}");
+    station.awaitWindow("Wrong Database");
+    db.run("drop function DBA.SchemaVersion()");
+    db.run("alter function DBA.RightVersion() rename to SchemaVersion");
+    station.type("{Return}{Return}{Escape}");
     EXPECT_EQ(station.awaitExit(), 0);
 }
 

@@ -113,6 +113,30 @@ begin
 end
 $$;
 
+-- Locks the headers of several documents of one kind, in the order of locks. One that another workstation holds open
+-- for change is refused at once, saying who, rather than waited for: the clerk who holds it may be at lunch.
+create function DBA.LockHeaders(p_Kind text, p_Documents DBA.DocumentKey[]) returns void
+language plpgsql as $$
+declare
+    v_Lock constant text := format('select from %s where (SiteID, Sys) in (select SiteID, Sys from unnest($1)) '
+                                   'order by SiteID, Sys for no key update', HeaderTable(p_Kind));
+    v_Held DocumentKey;
+begin
+    execute v_Lock || ' nowait' using p_Documents;
+exception when lock_not_available then
+    select k.SiteID, k.Sys into v_Held
+    from unnest(p_Documents) k
+    join pg_locks l on (l.classid, l.objid, l.objsubid) = (HoldKey(p_Kind, k.SiteID)::oid, k.Sys::oid, 2)
+    where l.locktype = 'advisory' and l.granted and l.pid <> pg_backend_pid()
+      and l.database = (select oid from pg_database where datname = current_database())
+    limit 1;
+    if found then
+        perform RefuseIfHeld(p_Kind, v_Held.SiteID, v_Held.Sys);
+    end if;
+    execute v_Lock using p_Documents;
+end
+$$;
+
 -- LockDocument for a caller who already holds one of the document's rows. Whoever holds the header may be waiting for
 -- that very row, so this caller stays out of the queue: it tries again and again for five seconds, but gives way early
 -- when it keeps somebody else waiting. Either way it fails as for any record in use, and never deadlocks.

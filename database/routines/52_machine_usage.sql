@@ -19,9 +19,9 @@ $$;
 create function DBA.LockMadeDocuments(p_Documents DBA.DocumentKey[], p_LineNo integer) returns void
 language plpgsql as $$
 begin
-    perform from INTransHdr
-    where TrNo = any (array(select unnest(array[TrNoRcp, TrnoIssue]) from MachineLines(p_Documents, p_LineNo)))
-    order by SiteID, Sys for no key update;
+    perform LockHeaders('IN', array(
+        select (SiteID, Sys)::DocumentKey from INTransHdr
+        where TrNo = any (array(select unnest(array[TrNoRcp, TrnoIssue]) from MachineLines(p_Documents, p_LineNo)))));
     perform from MF_HATransHdr where TrNo = any (array(select trnoHrAC from MachineLines(p_Documents, p_LineNo)))
     order by SiteID, Sys for no key update;
 end
@@ -243,6 +243,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_TrNo constant text := coalesce((LockDocument('MFM', p_SiteID, p_Sys)).TrNo, '');
 begin
+    perform LockMadeDocuments(array[(p_SiteID, p_Sys)::DocumentKey], null);
     update INTransHdr h set TrManualRef = v_TrNo from MF_MCHTransDtl l
     where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and h.TrNo = any (array[l.TrNoRcp, l.TrnoIssue])
       and h.TrManualRef <> v_TrNo;

@@ -16,6 +16,14 @@ begin
         perform Refuse('NoSuchDocument');
     end if;
 
+    -- Locked twice: first so that a receipt held open in a form is refused at once, then as each then stands.
+    v_Inventory := array(
+        select (SiteID, Sys)::DocumentKey from INTransHdr h
+        where Mf <> 0 and Posted = 0 and Void_ = 0 and TrDate + coalesce(TrTime, '00:00') < v_Later
+          and (v_Only is null or OrderNo = v_Only
+               or Mf = 3 and exists (select from INTransDtl d
+                                     where (d.SiteID, d.Sys, d.ROTNo) = (h.SiteID, h.Sys, v_Only))));
+    perform LockHeaders('IN', v_Inventory);
     v_Inventory := array(
         select (SiteID, Sys)::DocumentKey from INTransHdr h
         where Mf <> 0 and Posted = 0 and Void_ = 0 and TrDate + coalesce(TrTime, '00:00') < v_Later

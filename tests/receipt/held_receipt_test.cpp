@@ -120,6 +120,26 @@ TEST_F(HeldReceipt, WhoeverElseComesToItIsToldWhoHasIt) {
     foreman.press("CANCEL");
 }
 
+TEST_F(HeldReceipt, WorkThatReachesItThroughItsMachineUsageOrItsCostIsToldAtOnce) {
+    clerkHoldingSacks("190");
+    const std::string held = "Receipt " + sacks + " is being changed by CLERK on another workstation since ";
+    const std::string usage = sql.text("select TrNo from MF_MCHTransHdr h join MF_MCHTransDtl d using (SiteID, Sys) "
+                                       "where d.TrNoRcp = ?",
+                                       sacks);
+    Connection& manager = signIn("MANAGER").context().db;
+    for (const auto& [what, statement] : std::initializer_list<std::pair<const char*, Sql>>{
+             {"changing the usage line", Sql("update MF_MCHTransDtl set QT = 150 where TrNoRcp = ?", sacks)},
+             {"deleting the usage line", Sql("delete from MF_MCHTransDtl where TrNoRcp = ?", sacks)},
+             {"renumbering the usage",
+              Sql("select MF_MCHChangeTrno(SiteID, Sys, 'MU-RENUMBERED') from MF_MCHTransHdr where TrNo = ?", usage)},
+             {"recalculating the order", Sql("select MF_RecalcOrderAct(localtimestamp, 1, 'PO-SACKS')")},
+             {"recalculating every order", Sql("select MF_RecalcOrderAct(localtimestamp, 0, '')")}}) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THAT(refusal(manager, statement), testing::StartsWith(held)) << what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << what;
+    }
+}
+
 TEST_F(HeldReceipt, StockThatOthersTookMeanwhileIsCheckedAgainOnOk) {
     const Decimal before = stockOf("SACK");
     ScriptedUser& clerk = clerkHoldingSacks("100");

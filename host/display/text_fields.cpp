@@ -75,11 +75,13 @@ public:
 
     QSize sizeHint() const override {
         const QFontMetrics metrics = fontMetrics();
-        const int forText =
-            std::min(metrics.horizontalAdvance(text_) + 2 * kPadding + 2, roomFor(metrics, kWidestField) * 2);
         const int characters = view().width > 0 ? view().width : kShort;
-        const int width = wordy() && view().width > 0 ? roomFor(metrics, std::min(characters, kWordy))
-                                                      : std::max(roomFor(metrics, characters), forText);
+        int width = roomFor(metrics, characters);
+        if (!view().rightAligned && (view().cutShort || (wordy() && view().width > 0)))
+            width = roomFor(metrics, std::min(characters, kWordy));
+        else if (!view().rightAligned)
+            width = std::max(width, std::min(metrics.horizontalAdvance(text_) + 2 * kPadding + 2,
+                                             roomFor(metrics, kWidestField) * 2));
         return {width, lineHeight(metrics)};
     }
 
@@ -98,18 +100,28 @@ protected:
             painter.drawRoundedRect(rect(), 3, 3);
         }
         const QRect room = rect().adjusted(kPadding, 0, -kPadding, 0);
-        const QString fitted = fontMetrics().elidedText(text_, Qt::ElideRight, room.width());
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(room, Qt::AlignVCenter | (view().rightAligned ? Qt::AlignRight : Qt::AlignLeft), fitted);
+        bool whole = true;
+        if (const int needed = fontMetrics().horizontalAdvance(text_); view().rightAligned && needed > room.width()) {
+            // A figure is never cut short, nor does it widen the window: one that outgrows its room is drawn narrower.
+            painter.translate(room.left(), 0);
+            painter.scale(static_cast<qreal>(room.width()) / needed, 1);
+            painter.drawText(QRect(0, room.top(), needed, room.height()), Qt::AlignVCenter | Qt::AlignRight, text_);
+            whole = false;
+        } else {
+            const QString fitted = fontMetrics().elidedText(text_, Qt::ElideRight, room.width());
+            painter.drawText(room, Qt::AlignVCenter | (view().rightAligned ? Qt::AlignRight : Qt::AlignLeft), fitted);
+            whole = fitted == text_;
+        }
         if (view().tip.empty())
-            setToolTip(fitted == text_ ? QString() : "<p>" + text_.toHtmlEscaped() + "</p>");
+            setToolTip(whole ? QString() : "<p>" + text_.toHtmlEscaped() + "</p>");
     }
 
 private:
     static constexpr int kShort = 10;
     static constexpr int kWordy = 26;
 
-    /// A description, which may be cut short; a number or a code never is.
+    /// A description, which may be cut short; a number or a code never is, and a number keeps its room.
     bool wordy() const { return !view().rightAligned && (view().width == 0 || view().width > kWordy); }
 
     void refresh() override {

@@ -26,7 +26,7 @@ public:
             return Sql("select LoginID, LoginID || ' - ' || Name from DBA.QZUsers order by LoginID");
         });
         layout(
-            form(login.prompt("&Login:").onAccepted([this] { showLogin(); })),
+            form(login.prompt("Lo&gin:").onAccepted([this] { showLogin(); })),
             group("Rights in " + AppNameDesc, row(column(container(Kind::Column, {checks.begin(), middle}), stretch()),
                                                   column(container(Kind::Column, {middle, checks.end()}), stretch()))),
             row(stretch(), okButton().onAccepted([this] { store(); }), cancelButton()));

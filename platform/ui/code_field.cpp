@@ -7,7 +7,8 @@ namespace korva {
 CodeField::CodeField(Window& window, Control& entry, std::string buttonName, Binding key, Handler lookup)
     : Control(window, Kind::Row), entry(entry),
       button(window.button(std::move(buttonName), "", Icon::Lookup).tip("Look up (F4)")),
-      description(window.output("", descriptionText_).width(25).hide()), key_(key), lookup_(std::move(lookup)) {
+      description(window.output("", descriptionText_).width(25).cutShort().hide()), key_(key),
+      lookup_(std::move(lookup)) {
     contain({&entry, &button, &description});
     entry.lookupButton_ = &button;
     button.enabledWhen([&entry] { return entry.enabled() && !entry.isReadOnly(); }).onAccepted([this] {

@@ -53,6 +53,11 @@ Control& Control::icon(Icon icon) {
     return *this;
 }
 
+Control& Control::cutShort() {
+    look_.cutShort = true;
+    return *this;
+}
+
 Control& Control::keepRoom() {
     look_.keepsRoom = true;
     return *this;

@@ -69,6 +69,8 @@ public:
     Control& shownWhen(Condition condition);
     /// Keeps its room, and that of all in it, while it is hidden: the window does not grow when it appears.
     Control& keepRoom();
+    /// Cuts its text short where it outgrows its width, rather than widen the window: a name beside its code.
+    Control& cutShort();
     /// A read-only field is skipped by Tab.
     Control& readOnly(bool readOnly = true);
     Control& readOnlyWhen(Condition condition);

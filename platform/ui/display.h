@@ -74,6 +74,8 @@ struct ControlView {
     bool rightAligned = false;
     /// Takes its room on the screen even while hidden, so that the window keeps its size when it appears.
     bool keepsRoom = false;
+    /// A text that is cut short where it outgrows its width, the whole of it in a tip, rather than widen the window.
+    bool cutShort = false;
     int width = 0;     ///< The characters it should have room for; 0 when that is not known.
     int maxLength = 0; ///< The characters that can be typed; 0 for any number.
 

@@ -93,6 +93,13 @@ void checkWindow(ScriptedUser& user) {
     ASSERT_EQ(user.openWindows(), 1);
     std::set<int> turned;
     checkAllPages(user, turned);
+    // The rights of its key, which a supervisor edits with Ctrl+F8, are a window too.
+    user.key(Action::RightsEditor);
+    if (user.openWindows() == 2) {
+        SCOPED_TRACE("its rights");
+        checkPageInFront(user);
+        user.key(Action::Escape);
+    }
     user.key(Action::Escape);
 }
 

@@ -90,6 +90,7 @@ Monkey::Monkey(const std::string& conninfo, const std::string& login, Dice& dice
     db.run("set lock_timeout = '20ms'");
     db.observe([this](const Sql& statement) { lastStatement_ = statement; });
     db.observeRefusals([this](const SqlError& error) { judge(error); });
+    user_.keepSightings();
 }
 
 void Monkey::visit(const Opener& opener) {
@@ -289,6 +290,8 @@ void Monkey::followWindows() {
     if (waits)
         for (const std::string& flaw : flawsOf(user_.window()))
             log_.fault(user_.window().name + ": " + flaw);
+    for (const std::string& change : ruler_.follow(user_))
+        log_.fault(change);
 }
 
 /// The database may say no in a routine's words, or for a reason that has plain words. Anything else means that the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "openers.h"
+#include "ruler.h"
 #include "typing.h"
 
 #include <deque>
@@ -75,6 +76,7 @@ private:
     /// The rest of a gesture that takes several inputs.
     std::deque<Input> gesture_;
     Sql lastStatement_;
+    Ruler ruler_;
     /// Last, since its windows still talk to the database while it hangs up.
     ScriptedUser user_;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <fmt/core.h>
+#include <map>
 
 namespace korva::test {
 namespace {
@@ -39,7 +40,24 @@ std::string sizeOf(QSize size) {
 struct Ruler::Shown {
     std::unique_ptr<host::WindowScreen> screen;
     QSize size;
+    /// Of each named control, so that the one that widened can be named.
+    std::map<QString, int> widths;
     bool reported = false;
+
+    void measure() {
+        size = screen->size();
+        for (const QWidget* control : screen->findChildren<QWidget*>())
+            if (!control->objectName().isEmpty() && control->isVisible())
+                widths[control->objectName()] = control->width();
+    }
+    std::string widened() const {
+        std::string names;
+        for (const QWidget* control : screen->findChildren<QWidget*>())
+            if (const auto was = widths.find(control->objectName());
+                was != widths.end() && control->isVisible() && control->width() > was->second)
+                names += fmt::format(" {} {}>{}", control->objectName().toStdString(), was->second, control->width());
+        return names;
+    }
 };
 
 struct Ruler::Parts {
@@ -79,13 +97,13 @@ std::vector<std::string> Ruler::follow(ScriptedUser& user) {
         if (!top.screen->isVisible()) {
             top.screen->appear(shown_.size() > 1 ? shown_[shown_.size() - 2].screen.get() : nullptr, false);
             QApplication::processEvents();
-            top.size = top.screen->size();
+            top.measure();
             continue;
         }
         QApplication::processEvents();
         if (top.screen->size() != top.size && !top.reported) {
-            changes.push_back(fmt::format(R"({} "{}" went from {} to {})", name, caption, sizeOf(top.size),
-                                          sizeOf(top.screen->size())));
+            changes.push_back(fmt::format(R"({} "{}" went from {} to {}, widened:{})", name, caption,
+                                          sizeOf(top.size), sizeOf(top.screen->size()), top.widened()));
             top.reported = true;
         }
     }

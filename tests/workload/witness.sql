@@ -48,7 +48,10 @@ create table Workload.Acknowledged (Operation integer, Sys integer, Fact text, V
 
 create view Workload.Faults (Rule, Offender) as
 -- Somebody else may just have done the very same thing, and then there was nothing left to write.
-select 'what was acknowledged has been stored', concat_ws(' ', o.Verb, a)
+select 'what was acknowledged has been stored',
+       concat_ws(' ', o.Verb, a, 'last written by', (select c.Operation from Workload.Change c
+                                                     where (c.Sys, c.Fact) = (a.Sys, a.Fact)
+                                                     order by ChangeNo desc limit 1))
 from Workload.Acknowledged a join Workload.Operation o using (Operation)
 where not exists (select from Workload.Change c
                   where (c.Sys, c.Fact) = (a.Sys, a.Fact) and coalesce(c.Became, '') = a.Value and c.Operation >= o.Oldest)

@@ -235,6 +235,7 @@ private:
             if (killedOnPurpose) {
                 ++kills_;
                 if (current) {
+                    awaitConnectionGone(current->number);
                     current->outcome = "killed";
                     current->acknowledged.clear();
                     current->messages.clear();
@@ -244,6 +245,22 @@ private:
             }
             if (!killedOnPurpose)
                 return;
+        }
+    }
+
+    /// The server may still be at what a killed program sent just before it died, its COMMIT among it. Until the
+    /// program's connection is gone, its operation goes on for everybody else.
+    void awaitConnectionGone(int operation) {
+        for (;;) {
+            try {
+                if (Connection(server_.conninfo(), "korva")
+                        .run("select from pg_stat_activity where application_name = ?", std::to_string(operation))
+                        .empty())
+                    return;
+            } catch (const ConnectionError&) {
+                // The server is being killed, and takes the connection with it.
+            }
+            std::this_thread::sleep_for(10ms);
         }
     }
 

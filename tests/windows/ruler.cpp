@@ -102,8 +102,8 @@ std::vector<std::string> Ruler::follow(ScriptedUser& user) {
         }
         QApplication::processEvents();
         if (top.screen->size() != top.size && !top.reported) {
-            changes.push_back(fmt::format(R"({} "{}" went from {} to {}, widened:{})", name, caption,
-                                          sizeOf(top.size), sizeOf(top.screen->size()), top.widened()));
+            changes.push_back(fmt::format(R"({} "{}" went from {} to {}, widened:{})", name, caption, sizeOf(top.size),
+                                          sizeOf(top.screen->size()), top.widened()));
             top.reported = true;
         }
     }

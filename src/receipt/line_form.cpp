@@ -46,7 +46,7 @@ public:
                               itemRow("LOC:ITEMID"), quantityRow(), secondQuantityRow(),
                               row(rejects_.width(kQuantityWidth).prompt("Rejec&t Qty:"), reason),
                               location_.prompt("&Location ID:"), entry(INT2.Remarks).width(50).prompt("&Remarks:")),
-                         lot_.shownWhen([this] { return lotLine_; })),
+                         lot_.shownWhen([this] { return lotLine_; }).keepRoom()),
                     volumePage(), extraFieldsPage, costLayersPage()),
                buttonRow());
     }

@@ -36,7 +36,7 @@ return hashtext(p_Kind || ' ' || p_SiteID);
 create function DBA.HolderOf(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language sql stable security definer set search_path from current
 return (
-    select format('%s %s is being changed by %s on another workstation since %s.',
+    select format('%s %s is being changed by %s on another workstation%s.',
                   case when d.Kind = 'IN' and d.TransCode = 5 then 'Receipt'
                        when d.Kind = 'IN' and d.TransCode = 21 then 'Transfer'
                        when d.Kind = 'IN' then 'Issue'
@@ -45,7 +45,8 @@ return (
                        else 'Document' end,
                   d.TrNo,
                   coalesce(nullif(substring(a.application_name from '^KORVA ([^ ]+)'), ''), a.usename::text),
-                  to_char(a.xact_start, 'HH24:MI'))
+                  -- The server may not yet show the holder's transaction, only its lock.
+                  coalesce(' since ' || to_char(a.xact_start, 'HH24:MI'), ''))
     from pg_locks l
     join pg_stat_activity a using (pid)
     cross join DBA.DocumentOf(p_Kind, p_SiteID, p_Sys) d
@@ -60,7 +61,8 @@ create function DBA.HoldDocument(p_Kind text, p_SiteID text, p_Sys integer) retu
 language plpgsql security definer set search_path from current as $$
 begin
     if not pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys) then
-        return coalesce(HolderOf(p_Kind, p_SiteID, p_Sys), 'Another user holds this record.');
+        return coalesce(HolderOf(p_Kind, p_SiteID, p_Sys),
+                        'Another user holds this record.|Please try again in a moment.');
     end if;
     perform LockDocument(p_Kind, p_SiteID, p_Sys);
     perform set_config('korva.holding', 'on', true);

@@ -7,6 +7,9 @@
 PG_DATABASE_SOURCES="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../database" && pwd)"
 PG_BIN=/usr/lib/postgresql/15/bin
 PG_SOCKET_PREFIX=/tmp/korva-socket
+# A throw-away server need not wait for the disk when it is made. The user's own database is made with
+# checksums and synced (pg_join_private), so that a power cut soon after leaves it whole and a bad page is noticed.
+PG_INITDB_OPTIONS=(--no-sync)
 
 # Runs a command as the account that servers run under: PostgreSQL will not run as root.
 pg_as_server() {
@@ -38,7 +41,7 @@ pg_create() {
     fi
     mkdir -m 0700 "$data" && pg_hand_to_server "$data" &&
         pg_as_server "$PG_BIN/initdb" --pgdata "$data" --username korva --locale=C -E UTF8 \
-            --auth-local=trust --auth-host=reject --no-sync >/dev/null &&
+            --auth-local=trust --auth-host=reject "${PG_INITDB_OPTIONS[@]}" >/dev/null &&
         pg_as_server "$PG_BIN/postgres" --single -D "$data" postgres \
             <<<'create database korva' >/dev/null 2>&1
 }
@@ -158,6 +161,7 @@ pg_remove_private() {
 # Starts the user's own database unless it runs, with the demo plant when it is new.
 pg_join_private() {
     local dir
+    local -a PG_INITDB_OPTIONS=(--data-checksums)
     dir=$(pg_private_dir)
     pg_open_private_lock
     flock --shared 9

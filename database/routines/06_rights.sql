@@ -337,8 +337,8 @@ begin
 end
 $$;
 
--- Gives a login every right of every key, and takes away none: how a new supervisor gets the rights that Ctrl+F8
--- needs. Only a supervisor, or the owner, may.
+-- Gives a login every right of every key, and takes away none, with every type of this module and every batch, so
+-- that a new supervisor sees every document and has the rights that Ctrl+F8 needs. Only a supervisor, or the owner, may.
 create function DBA.GrantAllRights(p_Login text) returns void
 language plpgsql security definer set search_path from current as $$
 begin
@@ -353,5 +353,9 @@ begin
     from AccessRight
     group by AccessKey
     on conflict (LoginID, AccessKey) do update set Mask = excluded.Mask;
+    insert into QZTrTypeUsers (TrType, LoginID) select TrType, p_Login from QZTRTYPE where UseMF = 1
+    on conflict do nothing;
+    insert into MF_TrTypeUsers (TrType, LoginID) select TrType, p_Login from MF_TrType on conflict do nothing;
+    insert into GLBATCHUSERS (BatchID, LoginID) select BatchID, p_Login from GLBATCH on conflict do nothing;
 end
 $$;

@@ -190,6 +190,12 @@ TEST_F(ManyUsers, ANewSupervisorStartsWithEveryRightThatTakesNothingAway) {
     EXPECT_EQ(show(rights, "ADAMS"), show(rights, "ADMIN"));
     EXPECT_EQ(sql.integer("select count(*) from SEC where LoginID = 'ADAMS'"),
               sql.integer("select count(distinct AccessKey) from AccessRight"));
+    // Without types and batches a supervisor's browses, lookups and posting wizards would all be empty.
+    for (const char* table : {"QZTrTypeUsers", "MF_TrTypeUsers"}) {
+        const std::string types = std::string("select TrType from ") + table + " where LoginID = ? order by 1";
+        EXPECT_EQ(show(types, "ADAMS"), show(types, "ADMIN")) << table;
+    }
+    EXPECT_EQ(show("select BatchID from GLBATCHUSERS where LoginID = ? order by 1", "ADAMS"), "DAILY, HISTORY, MONTHEND");
 
     // A supervisor may start the next one, and starting again takes back what was restricted since.
     db.run("update SEC set Mask = 1 where LoginID = 'CLERK'");

@@ -102,6 +102,33 @@ TEST_F(ReceiptLine, ALineOfAllThatWasHandedOnSavesAgainButDoesNotGrow) {
     clerk.expect("Quantity Overload!");
 }
 
+// What the previous step has handed on does not include this line, so a line that is saved again unchanged is not
+// measured against less than that step made.
+TEST_F(ReceiptLine, ALineOfAllThatThePreviousStepMadeSavesAgainButDoesNotGrow) {
+    // A step planned after the one that made the sacks: the operation now has what that new last step has, nothing.
+    db.run("insert into MF_OrderDtlMch (Sys2, OperNo, McID, Seq, Qty_ordered) values (?, 20, 'BAG1', 2, 1000)",
+           operationKey("PO-SACKS", 20));
+    db.run("update MF_OrderDtl set Qty_completed = 0 where Sys2 = ?", operationKey("PO-SACKS", 20));
+    ScriptedUser& clerk = openLine(sacks, "INSERT");
+    clerk.type("INT2:ORDERLINENO", "20");
+    clerk.type("INT2:INVDISCAMT", "2");
+    EXPECT_EQ(clerk.text("INT2:QT"), "600.0000");
+    clerk.press("OK");
+    clerk.highlight("LIST", "Qty", "600.0000");
+    clerk.press("CHANGE");
+    clerk.press("OK");
+    clerk.highlight("LIST", "Qty", "600.0000");
+    clerk.press("CHANGE");
+    clerk.type("INT2:QT", "601");
+    clerk.press("OK");
+    clerk.expect("Quantity Overload !");
+    clerk.type("INT2:QT", "600");
+    saveAll(clerk);
+    EXPECT_EQ(sql.text("select Qty_completed::int from MF_OrderDtlMch where Sys2 = ? and Seq = 2",
+                       operationKey("PO-SACKS", 20)),
+              "600");
+}
+
 TEST_F(ReceiptLine, ALotInBoxesIsStockedInPiecesAndCanBeApproved) {
     ScriptedUser& clerk = openLine(pouches, "INSERT");
     clerk.type("INT2:ORDERLINENO", "10");

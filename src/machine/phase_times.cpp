@@ -14,6 +14,11 @@ Date earliestStart(Context& ctx, int period) {
     return before.exists && before.open() ? before.StartDate : periodOf(ctx, period).StartDate;
 }
 
+/// A line can start no later than the last period that has been opened, since it has no rates after that.
+Date latestStart(Context& ctx) {
+    return ctx.sql.value("select max(EndDate) from QZPeriod").date();
+}
+
 } // namespace
 
 PhaseTimes::Phase::Phase(Window& window, const char* name, Decimal& minutes, Date& finishDate, Time& finishTime,
@@ -101,6 +106,11 @@ void PhaseTimes::takeStartDate() {
     if (const Date earliest = earliestStart(ctx_, MCH.PeriodID); MCD.Start_MCH_DATE < earliest) {
         MCD.Start_MCH_DATE = acceptedStart_;
         ctx_.tell({"Start Date must be greater or equal to " + earliest.shown(), "Warning", MessageIcon::Information});
+        return startDate_.select();
+    }
+    if (const Date latest = latestStart(ctx_); MCD.Start_MCH_DATE > latest) {
+        MCD.Start_MCH_DATE = acceptedStart_;
+        ctx_.tell({"Start Date must be less or equal to " + latest.shown(), "Warning", MessageIcon::Information});
         return startDate_.select();
     }
     acceptedStart_ = MCD.Start_MCH_DATE;

@@ -267,6 +267,14 @@ TEST_F(UsageLine, MayStartInThePeriodBeforeOnlyWhileThatIsOpen) {
     user.expect("Start Date must be greater or equal to " + first.shown());
     EXPECT_EQ(user.text("MCD:START_MCH_DATE"), Date::today().shown());
 
+    // Beyond the last period there are no rates, so the date itself is refused rather than the line on OK.
+    const Date last = sql.value("select max(EndDate) from QZPeriod").date();
+    user.type("MCD:START_MCH_DATE", "31-12-9999");
+    user.expect("Start Date must be less or equal to " + last.shown());
+    EXPECT_EQ(user.text("MCD:START_MCH_DATE"), Date::today().shown());
+    user.type("MCD:START_MCH_DATE", last.shown());
+    EXPECT_EQ(user.text("LOC:ENDDATE"), last.shown());
+
     db.run("update QZPeriod set Status = 0 where PeriodID = 1");
     user.type("MCD:START_MCH_DATE", (first - 1).shown());
     EXPECT_EQ(user.text("LOC:ENDDATE"), (first - 1).shown());

@@ -195,7 +195,8 @@ TEST_F(ManyUsers, ANewSupervisorStartsWithEveryRightThatTakesNothingAway) {
         const std::string types = std::string("select TrType from ") + table + " where LoginID = ? order by 1";
         EXPECT_EQ(show(types, "ADAMS"), show(types, "ADMIN")) << table;
     }
-    EXPECT_EQ(show("select BatchID from GLBATCHUSERS where LoginID = ? order by 1", "ADAMS"), "DAILY, HISTORY, MONTHEND");
+    EXPECT_EQ(show("select BatchID from GLBATCHUSERS where LoginID = ? order by 1", "ADAMS"),
+              "DAILY, HISTORY, MONTHEND");
 
     // A supervisor may start the next one, and starting again takes back what was restricted since.
     db.run("update SEC set Mask = 1 where LoginID = 'CLERK'");

@@ -2,14 +2,12 @@
 
 #include "platform/ui/window_manager.h"
 #include "platform/values/text.h"
+#include "records.h"
 
 #include <fmt/core.h>
 
 namespace korva::host {
 namespace {
-
-/// What DBA.SchemaVersion() answers in the database that this program was written for.
-constexpr int kSchemaVersion = 2;
 
 int schemaVersionOf(Connection& db) {
     // Asked of the catalogue first: another application's database has no such function.

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the C++ record of every table and view that the schema marks with "-- record: PREFIX[, PREFIX]".
+"""Writes the C++ record of every table and view that the schema marks with "-- record: PREFIX[, PREFIX]", and the
+version of the schema, which the program asks of a database before it signs in.
 
 Usage: generate_records.py OUTPUT_FOLDER SCHEMA_FILE...
 
@@ -95,9 +96,19 @@ def key_indexes(record):
     return [lowered.index(name.lower()) for name in record.key]
 
 
-def header(records, buffers):
+def schema_version(text):
+    """What DBA.SchemaVersion() returns, so that the number is written in the schema alone."""
+    found = re.search(r"^create function DBA\.SchemaVersion\(\)[^;]*?^return (\d+);", text, re.M | re.S | re.I)
+    if not found:
+        sys.exit("The schema has no DBA.SchemaVersion() that returns a number")
+    return int(found[1])
+
+
+def header(records, buffers, version):
     out = ["// Generated from database/schema. Do not edit.", "#pragma once", "",
-           '#include "platform/sql/file_manager.h"', "", "namespace korva {", "namespace record {"]
+           '#include "platform/sql/file_manager.h"', "", "namespace korva {", "",
+           "/// What DBA.SchemaVersion() answers in the database that this program was built for.",
+           f"inline constexpr int kSchemaVersion = {version};", "", "namespace record {"]
     for record in records:
         out += ["", f"struct {record.name} {{"]
         out += ["    " + FIELD[each.type].format(each.name) for each in record.columns] + ["};"]
@@ -141,10 +152,11 @@ def write_if_changed(path, lines):
 
 
 def main(folder, *schema):
-    records = read_schema("\n".join(Path(name).read_text() for name in sorted(schema)))
+    text = "\n".join(Path(name).read_text() for name in sorted(schema))
+    records = read_schema(text)
     buffers = [(record.name, prefix) for record in records for prefix in record.prefixes]
     Path(folder).mkdir(parents=True, exist_ok=True)
-    write_if_changed(Path(folder, "records.h"), header(records, buffers))
+    write_if_changed(Path(folder, "records.h"), header(records, buffers, schema_version(text)))
     write_if_changed(Path(folder, "records.cpp"), source(records, buffers))
 
 

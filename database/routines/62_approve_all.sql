@@ -1,15 +1,20 @@
 -- Approve All: the login's rows that the workbench lists under the same ranges and locator.
 
+-- Whether a text begins with what was typed into a list's locator, in any letter case; only % is a wildcard. Every
+-- list narrows by it, so it is left for the planner to inline: the capitals' indexes then find the beginning.
+create function DBA.BeginsAsTyped(p_Text text, p_Typed text) returns boolean
+language sql immutable
+return upper(p_Text) like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%';
+grant execute on function DBA.BeginsAsTyped(text, text) to :"login_group";
+
 -- Whether a list sorted by its date (column 1), number (2) or reference (3) shows the document under the locator.
--- As in the lists, a text matches by its beginning in any letter case, and only % is a wildcard.
 create function DBA.Located(p_Document DBA.AnyDocument, p_Date date, p_Pattern text, p_SortColumn integer)
 returns boolean
 language sql immutable
 return case
     when coalesce(p_Pattern, '') = '' then true
     when p_SortColumn = 1 then p_Document.TrDate = p_Date
-    else upper(case p_SortColumn when 2 then p_Document.TrNo else p_Document.TrManualRef end)
-         like upper(replace(replace(p_Pattern, '\', '\\'), '_', '\_')) || '%'
+    else DBA.BeginsAsTyped(case p_SortColumn when 2 then p_Document.TrNo else p_Document.TrManualRef end, p_Pattern)
 end;
 
 -- Approves, dated today, every such document of a kind. One that Approve would refuse, or that another user is working

@@ -11,14 +11,6 @@ namespace {
 constexpr int kPageRows = 100;
 constexpr int kMostRowsHeld = 3 * kPageRows;
 
-/// A LIKE pattern for texts that begin with `typed`, in which only "%" is a wildcard.
-std::string prefixPattern(std::string_view typed) {
-    std::string pattern;
-    for (const char letter : typed)
-        pattern.append(letter == '\\' || letter == '_' ? "\\" : "").push_back(letter);
-    return pattern + "%";
-}
-
 } // namespace
 
 ListColumn::ListColumn(std::string title, Binding field, int width, const char* picture)
@@ -353,7 +345,7 @@ Sql ZUBSQL1::locatorCondition() const {
     const Sql& column = pager_->expressionOf(columns_[view_.sortColumn].sortSlot);
     const Type type = locatorPicture().type();
     if (type == Type::Text)
-        return Sql("upper(?) like upper(?)", column, prefixPattern(search.text));
+        return Sql("DBA.BeginsAsTyped(?, ?)", column, search.text);
     if (search.value.null())
         return "false";
     // A bound whole number would have to fit the column's own type, however small that is.

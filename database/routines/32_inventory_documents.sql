@@ -118,19 +118,18 @@ $$;
 create trigger Apply after insert or update or delete on DBA.INTransDtl
     for each row execute function DBA.ApplyInventoryLine();
 
--- The header's totals follow its lines, once for each statement, since a recalculation re-prices lines by the thousand.
+-- The header's totals follow its lines, in one statement for all the documents a statement wrote, since a
+-- recalculation re-prices lines by the thousand. A document whose lines all went totals 0.
 create function DBA.TotalLines() returns trigger
 language plpgsql security definer set search_path from current as $$
-declare
-    v_Document DocumentKey;
 begin
-    for v_Document in select distinct SiteID, Sys from Written loop
-        update INTransHdr h set NetAmt = t.Amount, ControlTotal = t.QT
-        from (select coalesce(sum(LineValue(d)), 0) Amount, coalesce(sum(QT), 0) QT
-              from INTransDtl d where (SiteID, Sys) = (v_Document.SiteID, v_Document.Sys)) t
-        where (h.SiteID, h.Sys) = (v_Document.SiteID, v_Document.Sys)
-          and (h.NetAmt, h.ControlTotal) <> (t.Amount, t.QT);
-    end loop;
+    update INTransHdr h set NetAmt = t.Amount, ControlTotal = t.QT
+    from (select w.SiteID, w.Sys, coalesce(sum(LineValue(d)), 0) Amount, coalesce(sum(d.QT), 0) QT
+          from (select distinct SiteID, Sys from Written) w
+          left join INTransDtl d using (SiteID, Sys)
+          group by w.SiteID, w.Sys) t
+    where (h.SiteID, h.Sys) = (t.SiteID, t.Sys)
+      and (h.NetAmt, h.ControlTotal) <> (t.Amount, t.QT);
     return null;
 end
 $$;

@@ -122,10 +122,14 @@ begin
     v_Entries := EntriesOf(p_Source, v_Heads);
     perform WriteJournals(p_Source, v_Heads, v_Entries, p_BatchID, '');
     if p_Source = 'ORD' then
-        update MF_OrderHdr o set Posted = 1, Status = 6, Variance = v.Amount
+        -- A posted order's documents are all posted and stay as they are, so what it cost is final: the
+        -- recalculation leaves it alone from now on.
+        update MF_OrderHdr o set Posted = 1, Status = 6, Variance = v.Amount,
+                                 MaterialCost = c.Material, ConversionCost = c.Conversion, ReceivedValue = c.Received
         from (select SiteID, Sys, coalesce(sum(Amount), 0) Amount
-              from unnest(v_Heads) k left join unnest(v_Entries) e using (SiteID, Sys) group by SiteID, Sys) v
-        where (o.SiteID, o.Sys) = (v.SiteID, v.Sys);
+              from unnest(v_Heads) k left join unnest(v_Entries) e using (SiteID, Sys) group by SiteID, Sys) v,
+             OrderCosts(array(select TrNo from unnest(v_Heads)), 'infinity') c
+        where (o.SiteID, o.Sys) = (v.SiteID, v.Sys) and o.TrNo = c.OrderNo;
     else
         execute format('update %s h set Posted = 1 from unnest($1) k where (h.SiteID, h.Sys) = (k.SiteID, k.Sys)',
                        HeaderTable(KindOfSource(p_Source))) using v_Heads;

@@ -53,10 +53,13 @@ TEST_F(Ledger, TheWorkedExampleAddsUpAndComesBackOut) {
     ASSERT_EQ(close("PO-BAGS"), 1);
     batch("MF_BatchPostProdOrder", ", 'MONTHEND'");
     EXPECT_EQ(journal("PO-BAGS"), "5200 29, 1350 -29");
+    const auto costs = [&] {
+        return show("select Status, Qty_completed, Qty_Rejected, MaterialCost, ConversionCost, ReceivedValue "
+                    "from MF_OrderHdr where TrNo = 'PO-BAGS'");
+    };
+    EXPECT_EQ(costs(), "6 950 50 330 174 475") << "posting stores the final cost";
     db.run("select MF_RecalcOrderAct(current_date + time '23:59', 1, 'PO-BAGS')");
-    EXPECT_EQ(show("select Status, Qty_completed, Qty_Rejected, MaterialCost, ConversionCost, ReceivedValue "
-                   "from MF_OrderHdr where TrNo = 'PO-BAGS'"),
-              "6 950 50 330 174 475");
+    EXPECT_EQ(costs(), "6 950 50 330 174 475");
 
     enter("Line", enter("Document", "SH"), "BAG", 570);
     db.run("select MF_OrderVarianceAllocation(2)");
@@ -274,6 +277,21 @@ TEST_F(Ledger, NewStandardsReachOnlyUnpostedLinesUpToTheCutOff) {
     EXPECT_EQ(show("select MaterialCost, ConversionCost from MF_OrderHdr where TrNo = 'PO-BAGS'"), "55 60");
     as("MANAGER").run("select MF_RecalcOrderAct(current_date + time '12:01', 0, 'PO-BAGS')");
     EXPECT_EQ(values(), "25, 30, 30, 30");
+}
+
+TEST_F(Ledger, RecalculationLeavesPostedOrdersUnreadAndUnlocked) {
+    issue("PO-MIX", "FILM", "10");
+    db.run("update INItem set StandardCost = 3 where ItemID = 'FILM'");
+    db.run("grant select, update on MF_OrderHdr to korva_user");
+    db.run("update MF_OrderHdr set MaterialCost = 1 where TrNo = 'PO-POSTED'");
+    as("MANAGER").run("set lock_timeout = 1000");
+    {
+        const Transaction inUse(as("FOREMAN"));
+        as("FOREMAN").run("select from MF_OrderHdr where TrNo = 'PO-POSTED' for update");
+        EXPECT_EQ(refusal(as("MANAGER"), "select MF_RecalcOrderAct(current_date + time '23:59', 0, '')"), "");
+    }
+    EXPECT_EQ(show("select TrNo, MaterialCost from MF_OrderHdr where TrNo in ('PO-MIX', 'PO-POSTED') order by 1"),
+              "PO-MIX 30, PO-POSTED 1");
 }
 
 TEST_F(Ledger, TheInvariantsNoticeTampering) {

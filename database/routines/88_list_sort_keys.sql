@@ -2,20 +2,45 @@
 -- list its order however many documents there are.
 
 -- A receipt is listed once for each of its lots and sorted by the least of them. What the shop floor makes
--- has one lot a receipt, so such receipts come exactly in the order of their lot numbers.
+-- has one lot a receipt, so such receipts come exactly in the order of their lot numbers. It follows in one
+-- update for all the documents whose lots a statement changed, since lots are written many to a statement.
+create function DBA.KeepFirstLot(p_Documents DBA.DocumentKey[]) returns void
+language sql as $$
+    update DBA.INTransHdr h set FirstLotID = l.LotID
+    from (select k.SiteID, k.Sys, min(t.LotID) LotID
+          from unnest(p_Documents) k left join DBA.INTransLot t using (SiteID, Sys)
+          group by k.SiteID, k.Sys) l
+    where (h.SiteID, h.Sys) = (l.SiteID, l.Sys) and h.FirstLotID is distinct from l.LotID;
+$$;
+
+-- After lots are added or removed: those of the statement's documents.
 create function DBA.KeepFirstLot() returns trigger
 language plpgsql security definer set search_path from current as $$
-declare
-    v_Lot constant INTransLot := coalesce(new, old);
 begin
-    update INTransHdr h set FirstLotID = l.LotID
-    from (select min(LotID) LotID from INTransLot where (SiteID, Sys) = (v_Lot.SiteID, v_Lot.Sys)) l
-    where (h.SiteID, h.Sys) = (v_Lot.SiteID, v_Lot.Sys) and h.FirstLotID is distinct from l.LotID;
+    perform KeepFirstLot(array(select distinct (SiteID, Sys)::DocumentKey from Written));
     return null;
 end
 $$;
-create trigger KeepFirstLot after insert or delete or update of LotID, SiteID, Sys on DBA.INTransLot
-    for each row execute function DBA.KeepFirstLot();
+create trigger KeepFirstLotInserted after insert on DBA.INTransLot referencing new table as Written
+    for each statement execute function DBA.KeepFirstLot();
+create trigger KeepFirstLotDeleted after delete on DBA.INTransLot referencing old table as Written
+    for each statement execute function DBA.KeepFirstLot();
+
+-- After lots are changed: only where a lot's number or document changed, since the other columns of a lot follow
+-- its line.
+create function DBA.KeepFirstLotOfChanged() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    perform KeepFirstLot(array(
+        select distinct (SiteID, Sys)::DocumentKey
+        from ((select SiteID, Sys, LotID from Written except all select SiteID, Sys, LotID from Gone)
+              union all
+              (select SiteID, Sys, LotID from Gone except all select SiteID, Sys, LotID from Written)) c));
+    return null;
+end
+$$;
+create trigger KeepFirstLotUpdated after update on DBA.INTransLot referencing old table as Gone new table as Written
+    for each statement execute function DBA.KeepFirstLotOfChanged();
 
 -- A header's own value cannot be written, only follow.
 create function DBA.ForgetFirstLot() returns trigger

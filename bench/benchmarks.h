@@ -19,7 +19,8 @@ void measureTyping(Report& report);
 void measureLines(Report& report);
 /// The approval workbench, in the large plant over one with the same pending documents and no history.
 void measureWorkbench(Report& report);
-/// The month end of 10,000 documents over that of 1,000, and its posting over one bare statement.
+/// The month end of 10,000 and of 100,000 documents over that of 1,000, its posting over one bare statement and over
+/// the bare writing of its journals, and the recalculation amid a million documents of history over none.
 void measureMonthEnd(Report& report);
 
 } // namespace korva::bench

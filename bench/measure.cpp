@@ -76,6 +76,13 @@ void Report::ratio(const std::string& name, double time, double baseline, double
     fmt::print(stderr, "    {:.2f} ms over {:.2f} ms\n", time, baseline);
 }
 
+void Report::goal(const std::string& name, double time, double baseline, double goal) {
+    fmt::print("{:<44} {:>6.2f} {:>3.3g} goal\n", name, time / baseline, goal);
+    std::fflush(stdout);
+    fmt::print(stderr, "    {:.2f} ms over {:.2f} ms{}\n", time, baseline,
+               time / baseline > goal ? ", above its goal" : "");
+}
+
 void Report::quickRatios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines) {
     // A move that a user cannot tell from an instant one, in milliseconds.
     constexpr double kUnnoticed = 50;

@@ -42,6 +42,8 @@ class Report {
 public:
     void figure(const std::string& name, double value, double limit);
     void ratio(const std::string& name, double time, double baseline, double limit);
+    /// A ratio that is only reported: one above its goal is noted, and passes.
+    void goal(const std::string& name, double time, double baseline, double goal);
     /// A ratio for every step, named "subject.step".
     void ratios(const std::string& subject, const Stopwatch& times, const Stopwatch& baselines, double limit);
     /// The same for moves that must keep within twice their baseline, or within what a user cannot tell from an

@@ -8,6 +8,8 @@ namespace korva::bench {
 namespace {
 
 constexpr int kRounds = 5;
+/// A round of 100,000 documents takes minutes, and a busy machine only ever adds to it.
+constexpr int kHugeRounds = 2;
 
 /// The least that posting the month's issues can be: their flags and journals, with no check and no lock.
 constexpr const char* kBarePosting = R"(
@@ -23,6 +25,26 @@ constexpr const char* kBarePosting = R"(
         select JournalID, p.OrderNo, WipCOAID, StockCOAID, sum(round(Qty * COGSUnit, 4)) Amount
         from journal
         join posted p using (SiteID, Sys)
+        join QZENTITY using (EntityID)
+        join INTransDtl using (SiteID, Sys)
+        join INItem using (ItemID)
+        group by 1, 2, 3, 4)
+    insert into GLTRDTL (JournalID, LineNo, COAID, OrderNo, Debit, Credit)
+    select JournalID, l.*
+    from amount, lateral (values (1, WipCOAID, OrderNo, Amount, 0), (2, StockCOAID, null, 0, Amount)) l)";
+
+/// The floor under any posting of the month's issues: their journals, written by one statement from rows that are at
+/// hand, with no flag set on the documents.
+constexpr const char* kBareJournals = R"(
+    with journal as (
+        insert into GLTRHDR (Source, SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, BatchID, Added_by)
+        select 'IN', SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, 'DAILY', 'MANAGER' from INTransHdr
+        where TrType = 'IW' and Approved = 1 and Posted = 0
+        returning JournalID, SiteID, Sys),
+    amount as (
+        select JournalID, h.OrderNo, WipCOAID, StockCOAID, sum(round(Qty * COGSUnit, 4)) Amount
+        from journal
+        join INTransHdr h using (SiteID, Sys)
         join QZENTITY using (EntityID)
         join INTransDtl using (SiteID, Sys)
         join INItem using (ItemID)
@@ -52,6 +74,7 @@ public:
 
     Stopwatch watch;
     Stopwatch bareWatch;
+    Stopwatch floorWatch;
 
 private:
     void postAndUnpost() {
@@ -60,9 +83,18 @@ private:
         runWizard("unpost", MF_BatchUnpost, {"TRANSFER", "PRODORDER", "HOURSACC"});
 
         sweep();
+        {
+            Transaction undone(owner_);
+            bareWatch.time("post", [&] { owner_.run(kBarePosting); });
+            require(owner_.run(kPostingDigest).first() == written, "the bare statement writes what the wizard writes");
+        }
+        sweep();
         Transaction undone(owner_);
-        bareWatch.time("post", [&] { owner_.run(kBarePosting); });
-        require(owner_.run(kPostingDigest).first() == written, "the bare statement writes what the wizard writes");
+        floorWatch.time("post", [&] { owner_.run(kBareJournals); });
+        require(owner_.run("select count(*) from GLTRDTL join GLTRHDR using (JournalID) where BatchID = 'DAILY'")
+                        .first()
+                        .integer() == 2 * documents_,
+                "the floor writes two journal lines for each document");
     }
 
     void allocate() {
@@ -117,14 +149,57 @@ private:
     int documents_;
 };
 
+/// The manager who recalculates what the open orders have cost after the paper's standard changed: the same open
+/// work in a plant of many years and in a new one.
+class CostClerk {
+public:
+    explicit CostClerk(const std::string& plant)
+        : user_(conninfoOf(plant), "MANAGER"), owner_(conninfoOf(plant), "korva") {}
+
+    void round() {
+        owner_.run("update INItem set StandardCost = StandardCost + 1 where ItemID = 'PAPER'");
+        owner_.run("vacuum INTransHdr, INTransDtl, MF_OrderHdr");
+        user_.open(RecalculateOrderCostAct);
+        watch.time("recalculate", [&] { user_.press("OK"); });
+        user_.expect("Finish");
+        priced = owner_
+                     .run("select count(*) from INTransDtl join INTransHdr h using (SiteID, Sys) join INItem i "
+                          "using (ItemID) where ItemID = 'PAPER' and h.Posted = 0 and COGSUnit = i.StandardCost")
+                     .first()
+                     .integer();
+    }
+
+    Stopwatch watch;
+    int priced = 0;
+
+private:
+    test::ScriptedUser user_;
+    Connection owner_;
+};
+
 } // namespace
 
 void measureMonthEnd(Report& report) {
-    Accountant busy("busy_month", 10'000);
-    Accountant quiet("quiet_month", 1'000);
-    interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.round(); }});
-    report.ratio("month_end.post_over_bare_sql", busy.watch.best("post"), busy.bareWatch.best("post"), 4);
-    report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
+    {
+        Accountant busy("busy_month", 10'000);
+        Accountant quiet("quiet_month", 1'000);
+        interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.round(); }});
+        report.ratio("month_end.post_over_bare_sql", busy.watch.best("post"), busy.bareWatch.best("post"), 4);
+        report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
+    }
+    {
+        Accountant huge("huge_month", 100'000);
+        Accountant quiet("quiet_month", 1'000);
+        interleave(kHugeRounds, {[&] { huge.round(); }, [&] { quiet.round(); }});
+        report.ratios("month_end.hundred_times", huge.watch, quiet.watch, 120);
+        report.goal("month_end.post_over_floor", huge.watch.best("post"), huge.floorWatch.best("post"), 4);
+    }
+    CostClerk old("large");
+    CostClerk young("fresh");
+    interleave(kRounds, {[&] { old.round(); }, [&] { young.round(); }});
+    require(old.priced > 0 && old.priced == young.priced, "both plants re-price the same open work");
+    report.ratio("month_end.recalculate_over_history", old.watch.best("recalculate"), young.watch.best("recalculate"),
+                 2);
 }
 
 } // namespace korva::bench

@@ -11,9 +11,14 @@ language sql as $$
                       pg_get_serial_sequence('GLTRHDR', 'journalid')]) Keys
 $$;
 
+-- The counters as they stood, so that the model's numbers can be counted.
 create function pg_temp.StartModel() returns void
-language sql
-return pg_temp.SetKeys(10000);
+language plpgsql as $$
+begin
+    create temporary table CountersBefore as select * from QZCounter;
+    perform pg_temp.SetKeys(10000);
+end
+$$;
 
 -- What a column of the model's row m holds in copy c. Every number in the model is two letters, the month, six digits
 -- and perhaps a suffix; the other codes in those columns are shorter.
@@ -34,19 +39,28 @@ return format(case
 end, p_Column);
 
 -- Plans so many copies, evenly over the days, and returns the statements that make them: one for each table, the
--- longest first. They can run side by side, and must run with triggers off.
+-- longest first. They can run side by side, and must run with triggers off. Each copy takes as many numbers of a
+-- type as the model took of the type it took most of, so that a month holds as many copies as its six digits allow.
 create function pg_temp.CopyModel(p_Copies integer, p_First date, p_Last date) returns setof text
 language plpgsql as $$
+declare
+    v_Numbers constant integer := (select max(c.LastNo - coalesce(b.LastNo, 0))
+                                   from QZCounter c left join CountersBefore b using (Prefix));
+    v_Highest integer;
 begin
     create table public.Copies as
     select 100 * n KeyStep, TrDate - current_date DayStep, PeriodID, to_char(TrDate, 'YYMM') as Month,
-           10 * row_number() over (partition by PeriodID order by n) NumberStep,
+           v_Numbers * row_number() over (partition by PeriodID order by n) NumberStep,
            'M' || row_number() over (partition by TrDate order by n) McID
     from generate_series(1, p_Copies) n
     cross join lateral (values (p_First + (n - 1) * (p_Last - p_First + 1) / p_Copies)) d (TrDate)
     join QZPeriod on TrDate between StartDate and EndDate
     order by n;
     analyze Copies;
+    v_Highest := (select max(LastNo) from QZCounter) + (select max(NumberStep) from Copies);
+    if v_Highest > 999999 then
+        raise exception 'A month holds 999999 numbers of a type, and these copies would need %', v_Highest;
+    end if;
 
     insert into MF_Machine
     select c.McID, 'Bag machine ' || c.McID, WCID, CapDay, CapWeek, HourlyRate

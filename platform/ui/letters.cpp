@@ -21,13 +21,45 @@ bool isCaptioned(Kind kind) {
     return kind == Kind::Button || kind == Kind::Check || kind == Kind::Page;
 }
 
-/// Those that the focus reaches by a letter: fields, buttons, lists, and a row that lends its prompt to its first
-/// field.
-bool wantsLetter(const ControlView& control) {
-    constexpr Kind kinds[] = {Kind::Entry, Kind::Memo,   Kind::Check, Kind::Radios,
-                              Kind::Drop,  Kind::Button, Kind::List,  Kind::Row};
-    // Tab passes over a read-only field, and so would its letter.
-    return std::ranges::count(kinds, control.kind) > 0 && !control.readOnly;
+/// Whether Tab, and so a letter, stops at it. Tab passes over a read-only field, but not over a note that is only read:
+/// the clerk scrolls it and copies from it.
+bool isStop(const ControlView& control) {
+    constexpr Kind kinds[] = {Kind::Entry, Kind::Memo, Kind::Check, Kind::Radios, Kind::Drop, Kind::Button, Kind::List};
+    // The small buttons beside a field have keys of their own: F4 looks up, and Tab passes them by.
+    const bool besideField = control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
+    const bool field = control.kind != Kind::Button && control.kind != Kind::List;
+    return std::ranges::count(kinds, control.kind) > 0 && !besideField &&
+           !(field && control.readOnly && control.kind != Kind::Memo);
+}
+
+/// Whether a letter in its words takes the clerk anywhere: to a page, a check or a button, to a field that Tab stops
+/// at, or to the first such field of a row.
+bool leadsSomewhere(const WindowView& window, int index) {
+    const ControlView& control = window.controls[index];
+    if (isCaptioned(control.kind) || isStop(control))
+        return true;
+    return control.kind != Kind::Tabs && std::ranges::any_of(control.children, [&](int child) {
+               return window.controls[child].shown && leadsSomewhere(window, child);
+           });
+}
+
+/// A page that is the only one shown of its tabs, as in a wizard, has nothing to be turned from.
+bool aloneOnItsTabs(const WindowView& window, int page) {
+    for (const ControlView& tabs : window.controls)
+        if (tabs.kind == Kind::Tabs && std::ranges::count(tabs.children, page) > 0)
+            return std::ranges::count_if(tabs.children, [&](int other) { return window.controls[other].shown; }) == 1;
+    return false;
+}
+
+/// Those that the focus reaches by a letter: fields, buttons, lists, pages, and a row that lends its prompt to its
+/// first field.
+bool wantsLetter(const WindowView& window, int index) {
+    const ControlView& control = window.controls[index];
+    if (control.kind == Kind::Page && aloneOnItsTabs(window, index))
+        return false;
+    constexpr Kind kinds[] = {Kind::Entry,  Kind::Memo, Kind::Check, Kind::Radios, Kind::Drop,
+                              Kind::Button, Kind::List, Kind::Row,   Kind::Page};
+    return std::ranges::count(kinds, control.kind) > 0 && leadsSomewhere(window, index);
 }
 
 char upperOf(char letter) {
@@ -118,15 +150,20 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
     std::map<char, std::vector<Holder>> taken;
     /// Where the newcomers' letters are to be marked, once all have been seated.
     std::map<int, size_t> placed;
+    /// Those whose letter went to another: they may still find one that is free.
+    std::vector<int> givenUp;
     std::vector<const std::pair<int, Place>*> wanting;
     for (const auto& entry : controls) {
         ControlView& control = window.controls[entry.first];
         if (!control.shown)
             continue;
-        const std::string& words = wordsOf(control);
+        std::string& words = wordsOf(control);
+        // A letter that would take the clerk nowhere, such as that of a field that is read-only for now, is not shown.
+        if (acceleratorIn(words) != 0 && !leadsSomewhere(window, entry.first))
+            unmark(words);
         if (const char letter = acceleratorIn(words); letter != 0)
             taken[letter].push_back({entry.first, &entry.second});
-        else if (wantsLetter(control) && !candidatesIn(words).empty())
+        else if (wantsLetter(window, entry.first) && !candidatesIn(words).empty())
             wanting.push_back(&entry);
     }
 
@@ -144,6 +181,7 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
             letters[holder.index] = kLetterGivenUp;
             placed.erase(holder.index);
             std::erase_if(taken[letter], [&](const Holder& other) { return other.index == holder.index; });
+            givenUp.push_back(holder.index);
         }
         letters[index] = letter;
         taken[letter].push_back({index, &place});
@@ -167,8 +205,8 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
         else
             newcomers.push_back(entry);
     }
-    // A newcomer whose letters are all taken may still get one by moving another newcomer on to a letter that is free
-    // for it, and so on: the way pairs are found in a bipartite matching.
+    // A newcomer whose letters are all taken may still get one by moving other newcomers on to letters that are free
+    // for them, and so on: the way pairs are found in a bipartite matching.
     std::set<char> tried;
     const std::function<bool(const std::pair<int, Place>&)> seat = [&](const std::pair<int, Place>& entry) {
         const std::string& words = wordsOf(window.controls[entry.first]);
@@ -185,24 +223,32 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
         for (const size_t at : candidates) {
             const char letter = upperOf(words[at]);
             const std::vector<Holder> met = holdersMet(letter, entry.second);
-            if (!tried.insert(letter).second || met.size() != 1 || !placed.contains(met.front().index))
+            // Controls on different pages may share a letter, and all of them must move for this one to have it.
+            if (!tried.insert(letter).second || met.empty() ||
+                !std::ranges::all_of(met, [&](const Holder& holder) { return placed.contains(holder.index); }))
                 continue;
-            const auto other = std::ranges::find(controls, met.front().index, &std::pair<int, Place>::first);
-            const size_t was = placed.at(other->first);
-            std::erase_if(taken[letter], [&](const Holder& holder) { return holder.index == other->first; });
-            placed.erase(other->first);
-            if (seat(*other))
+            const auto takenBefore = taken;
+            const auto placedBefore = placed;
+            for (const Holder& holder : met) {
+                std::erase_if(taken[letter], [&](const Holder& other) { return other.index == holder.index; });
+                placed.erase(holder.index);
+            }
+            if (std::ranges::all_of(met, [&](const Holder& holder) {
+                    return seat(*std::ranges::find(controls, holder.index, &std::pair<int, Place>::first));
+                }))
                 return take(at);
-            taken[letter].push_back({other->first, &other->second});
-            placed[other->first] = was;
+            taken = takenBefore;
+            placed = placedBefore;
         }
         return false;
     };
+    // Those that have no other key are seated first, so that they need not take a letter away from one that has.
+    std::ranges::stable_partition(newcomers, [&](const auto* entry) { return !hasKeyOfItsOwn(window, entry->first); });
     for (const auto* entry : newcomers) {
         tried.clear();
-        if (seat(*entry))
+        // None is free: one that has a key of its own goes without, any other takes one away from such a control.
+        if (seat(*entry) || hasKeyOfItsOwn(window, entry->first))
             continue;
-        // None is free: take one away from a control that has a key of its own.
         const Place& place = entry->second;
         const auto at = placeFor(*entry, [&](char letter) {
             return std::ranges::all_of(holdersMet(upperOf(letter), place),
@@ -210,6 +256,12 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
         });
         if (at)
             give(entry->first, place, *at);
+    }
+    for (const int index : givenUp) {
+        tried.clear();
+        const auto entry = std::ranges::find(controls, index, &std::pair<int, Place>::first);
+        if (letters[index] == kLetterGivenUp && !placed.contains(index) && !candidatesIn(wordsOf(window.controls[index])).empty())
+            seat(*entry);
     }
     for (const auto& [index, at] : placed) {
         std::string& words = wordsOf(window.controls[index]);

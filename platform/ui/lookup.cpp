@@ -14,7 +14,7 @@ public:
             borrow(*join.table);
 
         auto& locator = make<Locator>();
-        Control& choose = button("SELECT", "&Select", Icon::Select).onAccepted([this] { complete(); });
+        Control& choose = button("SELECT", "Se&lect", Icon::Select).onAccepted([this] { complete(); });
         list_.SetView(lookup.rows, lookup.columns, lookup.carried).InitLocator(locator).InitSelect(choose);
         if (lookup.keepsLayout)
             list_.SaveBrowseFormat("SQL1");

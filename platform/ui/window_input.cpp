@@ -268,12 +268,13 @@ Control* Window::firstStopIn(const Control& container) const {
     return nullptr;
 }
 
-/// Tab passes over the small buttons beside a field, which have a key of their own.
+/// Tab passes over the small buttons beside a field, which have a key of their own, and over a read-only field; not over
+/// a note that is only read, which the clerk may want to scroll or copy from.
 bool Window::isStop(const Control& control) {
     const bool besideField =
         control.look_.kind == Kind::Button && (control.look_.icon == Icon::Lookup || control.look_.icon == Icon::Clear);
     return control.takesFocus() && control.onPageInFront() && !besideField &&
-           !(control.isField() && control.isReadOnly());
+           !(control.isField() && control.isReadOnly() && control.look_.kind != Kind::Memo);
 }
 
 } // namespace korva

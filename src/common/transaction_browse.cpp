@@ -61,7 +61,7 @@ void TransactionBrowse::showDocuments(Query rows, std::vector<ListColumn> column
     const Sql header = document.header.Prefix();
     auto& locator = make<Locator>();
     Control& choose =
-        button("SELECT", "&Select", Icon::Select).show(request == Request::Select).onAccepted([this] { complete(); });
+        button("SELECT", "Se&lect", Icon::Select).show(request == Request::Select).onAccepted([this] { complete(); });
     list.SetView(std::move(rows)
                      .where("?.SiteID between ? and ?", header, GLO.SiteID1, GLO.SiteID2)
                      .where("?.EntityID between ? and ?", header, GLO.Entity1, GLO.Entity2)
@@ -77,7 +77,8 @@ void TransactionBrowse::showDocuments(Query rows, std::vector<ListColumn> column
     const int firstId = kind.reports.firstId;
     const auto printable = [this] { return found && document.Void_ == 0; };
     const auto printed = [this] { return document.Printed != 0; };
-    Control& preview = button("PREVIEW", "Preview").shownWhen(rights.granted("Preview")).enabledWhen(printable);
+    // R in every browse and on every row: P would go to Post where the row can be posted, and wander with the row.
+    Control& preview = button("PREVIEW", "P&review").shownWhen(rights.granted("Preview")).enabledWhen(printable);
     preview.onAccepted([this, firstId] {
         MFPREVIEWBUTTON(std::to_string(firstId), kind.caption, document.SiteID, document.Sys);
         Reset();

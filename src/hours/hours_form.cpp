@@ -60,7 +60,7 @@ public:
             .ResetSortColumn(HAD.OperNo)
             .SaveBrowseFormat("SQL6");
 
-        layout(tabs(page("&ID",
+        layout(tabs(page("ID",
                          row(form(dateAndTime(), type, number, order_.prompt("Production &Order No:"),
                                   labor.prompt("&Labor ID:"), shift.prompt("&Shift:"), project_.prompt("Project ID:")),
                              form(manualRef, otherRef))),

@@ -59,7 +59,7 @@ public:
                                        {"Unit ID", INT2.UnitID, 32}},
                                       "n19.2"));
 
-        layout(tabs(page("&ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
+        layout(tabs(page("ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
                     headerNotePage(), footerNotePage(),
                     extraFieldsPage().shownWhen([this] { return captionsMoreThanDate(QZS); }), approvalPage)
                    .named("CURRENTTAB"),

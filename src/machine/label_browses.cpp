@@ -22,7 +22,7 @@ class LabelBrowse : public WindowManager {
 public:
     LabelBrowse(Context& ctx, LabelList kind) : WindowManager(ctx, kind.name, "Print Label"), kind_(std::move(kind)) {
         auto& locator = make<Locator>();
-        Control& choose = button("SELECT", "&Select", Icon::Select).show(request == Request::Select);
+        Control& choose = button("SELECT", "Se&lect", Icon::Select).show(request == Request::Select);
         list_
             .SetView(from(MFLB).where(kind_.filter), {{"Order No", MFLB.OrderNo, 65},
                                                       {"Request No", MFLB.RequestNo, 65},

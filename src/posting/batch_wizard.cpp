@@ -88,7 +88,7 @@ private:
                 &button("SKIPPOST" + name, "&Skip").shownWhen([&own] { return !own.done; }).onAccepted([this] {
                     moveOn();
                 }));
-        // Read-only, so that Tab passes it by, but the clerk can still scroll it and copy the numbers.
+        // Read-only, but Tab and its letter reach it, so that the clerk can scroll it and copy the numbers.
         Control& failures = memo(own.failures).named("FAILED" + name).readOnly().prompt("Fai&led:");
         return page(step.documents.title, form(range(own.fromList->prompt("Transaction Type:"), *own.toList), failures),
                     container(Kind::Row, buttons));

@@ -79,7 +79,7 @@ public:
             .OnNewSelection([this] { Glo.OperSys2 = INT2.Numeric1.whole(); });
 
         layout(
-            tabs(page("&ID", row(form(dateAndTime(), type, number, order_), form(project_, labor_, shift_, manualRef))),
+            tabs(page("ID", row(form(dateAndTime(), type, number, order_), form(project_, labor_, shift_, manualRef))),
                  exchangeRatePage(), headerNotePage(), footerNotePage(), extraFieldsPage(), approvalPage)
                 .named("CURRENTTAB"),
             row(entityRow, stretch()), lines,

@@ -43,11 +43,19 @@ TEST(Letters, GoWhereTheWindowGaveNoneUniqueAmongWhatMeets) {
     sketch.add(Kind::Entry, "Note:", second);
     sketch.add(Kind::Button, "Delete && Close");
     sketch.add(Kind::Button, "Done");
+    // A letter must lead somewhere: not to a field that is read-only for now, nor to a row of figures only shown.
+    sketch.window.controls[sketch.add(Kind::Entry, "&Weight:")].readOnly = true;
+    const int machine = sketch.add(Kind::Row, "Machine ID :");
+    sketch.add(Kind::Output, "", machine);
+    // A note that is only read is still scrolled and copied from.
+    sketch.window.controls[sketch.add(Kind::Memo, "Failed:")].readOnly = true;
 
     giveLetters(sketch.window, {});
-    // Pages of the same tabs never meet; a read-only or hidden field, an output and a page need no letter.
-    EXPECT_THAT(sketch.words(), ElementsAre("&Date:", "&Manual Ref.:", "Other Ref.:", "Hidden:", "Description:", "",
-                                            "&Header", "Footer", "&Note:", "&Note:", "Delete && &Close", "D&one"));
+    // Pages of the same tabs never meet; a read-only or hidden field and an output need no letter.
+    EXPECT_THAT(sketch.words(),
+                ElementsAre("&Date:", "&Manual Ref.:", "Other Ref.:", "Hidden:", "Description:", "", "&Header",
+                            "Foo&ter", "&Note:", "&Note:", "Delete && &Close", "D&one", "Weight:", "Machine ID :", "",
+                            "&Failed:"));
 }
 
 TEST(Letters, MoveAnotherAsideOrTakeOneFromAControlWithAKeyOfItsOwn) {
@@ -60,9 +68,17 @@ TEST(Letters, MoveAnotherAsideOrTakeOneFromAControlWithAKeyOfItsOwn) {
     sketch.add(Kind::Entry, "&Y");
     sketch.add(Kind::Entry, "Y");
 
+    sketch.window.defaultButton = sketch.add(Kind::Button, "&OK");
+    sketch.add(Kind::Entry, "O");
+    const int back = sketch.add(Kind::Page, "Ya", tabs);
+
+    // The page and the default button give up their letters and find others that are free. A page whose letters are
+    // all taken goes without: Ctrl+Tab still turns to it.
     const std::vector<char> letters = giveLetters(sketch.window, {});
-    EXPECT_THAT(sketch.words(), ElementsAre("", "Xtra", "A&b", "&A", "&X", "&Y", "Y"));
-    EXPECT_EQ(letters[page], kLetterGivenUp);
+    EXPECT_THAT(sketch.words(), ElementsAre("", "X&tra", "A&b", "&A", "&X", "&Y", "Y", "O&K", "&O", "Ya"));
+    EXPECT_EQ(letters[page], 'T');
+    EXPECT_EQ(letters[sketch.window.defaultButton], 'K');
+    EXPECT_EQ(letters[back], 0);
 }
 
 TEST(Letters, StayWhileTheWordsHaveThem) {

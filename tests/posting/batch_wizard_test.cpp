@@ -75,6 +75,14 @@ TEST_F(BatchWizard, EachDocumentLeftBehindIsListedWithItsReason) {
     // One line for each document that the count calls failed.
     const auto lines = std::ranges::count(failed, '\n') + 1;
     EXPECT_THAT(summary, EndsWith(fmt::format("|{} Journal(s) failed to be posted.", lines)));
+
+    // The clerk reaches the list by its letter and by Tab, to scroll it and copy from it.
+    const auto focused = [this] { return user.window().controls[user.window().focus].name; };
+    user.key(Action::Accelerator, 'L');
+    EXPECT_EQ(focused(), "FAILEDRECEIVEFG");
+    user.key(Action::BackTab);
+    user.key(Action::Tab);
+    EXPECT_EQ(focused(), "FAILEDRECEIVEFG");
 }
 
 TEST_F(BatchWizard, UnpostingLeavesWhatTheLedgerHasPosted) {

@@ -3,6 +3,7 @@
 #include "platform/ui/letters.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fmt/core.h>
 #include <map>
 #include <set>
@@ -28,18 +29,32 @@ std::string captionOf(const ControlView& control) {
     return captioned ? control.text : control.prompt;
 }
 
-/// These can afford to lose their letter to a button: Ctrl+Tab turns to a page, and what is typed in a list goes to its
-/// locator.
-bool hasAnotherKey(const WindowView& window, const ControlView& control) {
-    const bool locator = control.kind == Kind::Row && window.controls[control.children.front()].name == "LOCATOR";
-    return control.kind == Kind::Page || locator;
+/// Two lists may each have their Insert, Change and Delete: the focus decides whose are meant. Nothing else shares.
+bool mayShareLetter(const ControlView& a, const ControlView& b) {
+    const auto listButton = [](const ControlView& control) {
+        return control.kind == Kind::Button &&
+               (control.icon == Icon::Insert || control.icon == Icon::Change || control.icon == Icon::Delete);
+    };
+    return listButton(a) && a.icon == b.icon;
 }
 
-/// Two lists may each have their Insert, Change and Delete: the focus decides whose are meant.
-bool mayShareLetter(const WindowView& window, const ControlView& a, const ControlView& b) {
-    if (a.kind == Kind::Button && b.kind == Kind::Button)
-        return a.icon == b.icon && (a.icon == Icon::Insert || a.icon == Icon::Change || a.icon == Icon::Delete);
-    return (a.kind == Kind::Button && hasAnotherKey(window, b)) || (b.kind == Kind::Button && hasAnotherKey(window, a));
+/// Where Tab stops. A read-only field is passed over, a note that is only read is not: it is scrolled and copied.
+bool isStop(const ControlView& control) {
+    const bool field = control.kind != Kind::Button && control.kind != Kind::List;
+    const bool besideField = control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
+    return takesFocus(control) && !besideField && !(field && control.readOnly && control.kind != Kind::Memo);
+}
+
+/// Whether a letter in its words takes the focus somewhere, or presses or turns something.
+bool leadsSomewhere(const WindowView& window, int index) {
+    const ControlView& control = window.controls[index];
+    if (control.kind == Kind::Button || control.kind == Kind::Check || control.kind == Kind::Page)
+        return true;
+    if (!control.enabled)
+        return true; // It leads where it will once it is enabled; the walk sees it then.
+    return isStop(control) || std::ranges::any_of(control.children, [&](int child) {
+               return window.controls[child].shown && control.kind != Kind::Tabs && leadsSomewhere(window, child);
+           });
 }
 
 } // namespace
@@ -78,17 +93,43 @@ std::vector<std::string> flawsOf(const WindowView& window) {
         return own.empty() && lentBy.contains(index) ? captionOf(window.controls[lentBy[index]]) : own;
     };
 
+    // A page, the default button and Cancel have keys of their own: they may go without a letter when the window has
+    // none left of their words.
+    std::set<char> inUse;
+    for (const int index : all)
+        if (window.controls[index].shown)
+            inUse.insert(acceleratorIn(captionOf(window.controls[index])));
+    const auto oneIsFree = [&](const std::string& words) {
+        return std::ranges::any_of(words, [&](char letter) {
+            return std::isalnum(static_cast<unsigned char>(letter)) != 0 &&
+                   !inUse.contains(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+        });
+    };
+
+    std::set<int> alone;
+    for (const int index : visible)
+        if (const ControlView& tabs = window.controls[index]; tabs.kind == Kind::Tabs)
+            if (std::ranges::count_if(tabs.children, [&](int page) { return window.controls[page].shown; }) == 1)
+                alone.insert(tabs.children[tabs.choice]);
+
     std::map<char, std::vector<const ControlView*>> byLetter;
     for (const int index : visible) {
         const ControlView& control = window.controls[index];
         const char letter = acceleratorIn(captionOf(control));
-        if (acceleratorIn(wordsBefore(index)) == 0 && takesFocus(control) && !control.readOnly &&
-            !wordsBefore(index).empty() && !hasKeyOfItsOwn(window, index))
-            flaws.push_back(fmt::format(R"("{}" has no accelerator)", wordsBefore(index)));
-        if (letter == 0 || !control.enabled)
+        // A wizard shows one page at a time: there is nothing to turn to.
+        const bool wantsOne = control.kind == Kind::Page ? control.enabled && !alone.contains(index) : isStop(control);
+        const std::string& words = wordsBefore(index);
+        if (wantsOne && !words.empty() && acceleratorIn(words) == 0 &&
+            (!hasKeyOfItsOwn(window, index) || oneIsFree(words)))
+            flaws.push_back(fmt::format(R"("{}" has no accelerator)", words));
+        if (letter == 0)
+            continue;
+        if (!leadsSomewhere(window, index))
+            flaws.push_back(fmt::format(R"(the accelerator of "{}" leads nowhere)", captionOf(control)));
+        if (!control.enabled)
             continue;
         for (const ControlView* other : byLetter[letter])
-            if (!mayShareLetter(window, *other, control))
+            if (!mayShareLetter(*other, control))
                 flaws.push_back(
                     fmt::format(R"("{}" and "{}" share an accelerator)", captionOf(*other), captionOf(control)));
         byLetter[letter].push_back(&control);

@@ -26,7 +26,8 @@ bool isCaptioned(Kind kind) {
 bool isStop(const ControlView& control) {
     constexpr Kind kinds[] = {Kind::Entry, Kind::Memo, Kind::Check, Kind::Radios, Kind::Drop, Kind::Button, Kind::List};
     // The small buttons beside a field have keys of their own: F4 looks up, and Tab passes them by.
-    const bool besideField = control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
+    const bool besideField =
+        control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
     const bool field = control.kind != Kind::Button && control.kind != Kind::List;
     return std::ranges::count(kinds, control.kind) > 0 && !besideField &&
            !(field && control.readOnly && control.kind != Kind::Memo);
@@ -243,7 +244,8 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
         return false;
     };
     // Those that have no other key are seated first, so that they need not take a letter away from one that has.
-    std::ranges::stable_partition(newcomers, [&](const auto* entry) { return !hasKeyOfItsOwn(window, entry->first); });
+    std::stable_partition(newcomers.begin(), newcomers.end(),
+                          [&](const auto* entry) { return !hasKeyOfItsOwn(window, entry->first); });
     for (const auto* entry : newcomers) {
         tried.clear();
         // None is free: one that has a key of its own goes without, any other takes one away from such a control.
@@ -260,7 +262,8 @@ std::vector<char> giveLetters(WindowView& window, const std::vector<char>& befor
     for (const int index : givenUp) {
         tried.clear();
         const auto entry = std::ranges::find(controls, index, &std::pair<int, Place>::first);
-        if (letters[index] == kLetterGivenUp && !placed.contains(index) && !candidatesIn(wordsOf(window.controls[index])).empty())
+        if (letters[index] == kLetterGivenUp && !placed.contains(index) &&
+            !candidatesIn(wordsOf(window.controls[index])).empty())
             seat(*entry);
     }
     for (const auto& [index, at] : placed) {

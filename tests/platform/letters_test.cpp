@@ -52,10 +52,9 @@ TEST(Letters, GoWhereTheWindowGaveNoneUniqueAmongWhatMeets) {
 
     giveLetters(sketch.window, {});
     // Pages of the same tabs never meet; a read-only or hidden field and an output need no letter.
-    EXPECT_THAT(sketch.words(),
-                ElementsAre("&Date:", "&Manual Ref.:", "Other Ref.:", "Hidden:", "Description:", "", "&Header",
-                            "Foo&ter", "&Note:", "&Note:", "Delete && &Close", "D&one", "Weight:", "Machine ID :", "",
-                            "&Failed:"));
+    EXPECT_THAT(sketch.words(), ElementsAre("&Date:", "&Manual Ref.:", "Other Ref.:", "Hidden:", "Description:", "",
+                                            "&Header", "Foo&ter", "&Note:", "&Note:", "Delete && &Close", "D&one",
+                                            "Weight:", "Machine ID :", "", "&Failed:"));
 }
 
 TEST(Letters, MoveAnotherAsideOrTakeOneFromAControlWithAKeyOfItsOwn) {

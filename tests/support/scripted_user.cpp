@@ -15,6 +15,17 @@ template <class... Arguments>
     throw std::runtime_error(fmt::format(why, std::forward<Arguments>(arguments)...));
 }
 
+/// The words without the mark of their letter; "&&" stands for an ampersand.
+std::string plainWords(const std::string& words) {
+    std::string plain;
+    for (size_t at = 0; at < words.size(); ++at) {
+        if (words[at] == '&' && at + 1 < words.size())
+            ++at;
+        plain += words[at];
+    }
+    return plain;
+}
+
 /// The controls from the root down to `target`; empty when it is not in the layout.
 std::vector<int> pathTo(const WindowView& window, int from, int target) {
     if (from == target)
@@ -81,8 +92,9 @@ void ScriptedUser::press(const std::string& name) {
 void ScriptedUser::choose(const std::string& name, const std::string& option) {
     const int index = reach(name);
     std::vector<std::string> options = control(name).choices;
+    // A page is chosen by its words, whichever letter it has been given.
     for (const int page : control(name).children)
-        options.push_back(window().controls[page].shown ? window().controls[page].text : "");
+        options.push_back(window().controls[page].shown ? plainWords(window().controls[page].text) : "");
     auto found = std::ranges::find(options, option);
     if (found == options.end())
         found = std::ranges::find_if(options, [&](const std::string& text) { return text.find(option) != text.npos; });

@@ -41,7 +41,8 @@ bool mayShareLetter(const ControlView& a, const ControlView& b) {
 /// Where Tab stops. A read-only field is passed over, a note that is only read is not: it is scrolled and copied.
 bool isStop(const ControlView& control) {
     const bool field = control.kind != Kind::Button && control.kind != Kind::List;
-    const bool besideField = control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
+    const bool besideField =
+        control.kind == Kind::Button && (control.icon == Icon::Lookup || control.icon == Icon::Clear);
     return takesFocus(control) && !besideField && !(field && control.readOnly && control.kind != Kind::Memo);
 }
 

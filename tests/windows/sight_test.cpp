@@ -58,7 +58,8 @@ TEST(Sight, FindsLettersMissingSharedOrLeadingNowhere) {
              sketch.add(Kind::Button, "&Insert");
          },
          {R"("&ID" and "&Insert" share an accelerator)"}},
-        {"the Insert of two lists", [](Sketch& sketch) {
+        {"the Insert of two lists",
+         [](Sketch& sketch) {
              for (int list = 0; list < 2; ++list)
                  sketch.window.controls[sketch.add(Kind::Button, "&Insert")].icon = Icon::Insert;
          },
@@ -70,9 +71,7 @@ TEST(Sight, FindsLettersMissingSharedOrLeadingNowhere) {
          [](Sketch& sketch) { sketch.add(Kind::Output, "", sketch.add(Kind::Row, "&Machine ID :")); },
          {R"(the accelerator of "&Machine ID :" leads nowhere)"}},
         {"a note that is only read",
-         [](Sketch& sketch) {
-             sketch.window.controls[sketch.add(Kind::Memo, "Failed:")].readOnly = true;
-         },
+         [](Sketch& sketch) { sketch.window.controls[sketch.add(Kind::Memo, "Failed:")].readOnly = true; },
          {R"("Failed:" has no accelerator)"}},
     };
     for (const auto& [what, draw, flaws] : cases) {

@@ -36,6 +36,12 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV213', 'NumbersUsedUp', 'All numbers beginning with %s are used up.'),
     ('KV214', 'NextOperationRecorded', 'Machine usage of the next operation builds on document %s.'),
     ('KV215', 'InUse', 'Another user holds document %s. Please try again in a moment.'),
+    ('KV230', 'ApprovedLineInserted', 'Cannot insert approved transaction detail'),
+    ('KV231', 'ApprovedLineDeleted', 'Cannot delete approved transaction detail'),
+    ('KV232', 'ApprovedDeleted', 'It cannot be deleted.'),
+    ('KV233', 'EntityHasLines', 'Cannot change entity. This transaction has detail(s)'),
+    ('KV234', 'DateOutsidePeriod', 'Transaction Date must be between %s and %s for this period'),
+    ('KV235', 'NotOrdersEntity', 'Production order %s belongs to entity %s.'),
 
     ('KV301', 'ShortStock', 'There is not enough of %s at location %s: %s more would be needed.'),
     ('KV302', 'NegativeQuantity', 'A quantity or a time cannot be negative.'),

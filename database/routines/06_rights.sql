@@ -313,6 +313,7 @@ begin
         end if;
     end if;
     perform RequireRight(v_Action, v_Kind);
+    perform RequireDocumentKept(tg_relid, v_Kind, tg_argv[1], tg_op, v_Old, v_New);
     return coalesce(new, old);
 end
 $$;

@@ -244,7 +244,7 @@ TEST_F(Ledger, ABatchLeavesOutWhatFailsOrIsInUseAndGoesOn) {
     };
     {
         const Transaction inUse(as("CLERK"));
-        as("CLERK").run("update INTransHdr set HeaderNote = 'Checking' where OrderNo = 'PO-LOTS'");
+        as("CLERK").run("update INTransHdr set Changed_by = 'CLERK' where OrderNo = 'PO-LOTS'");
         batch("MF_BatchPostDC", ", 'DAILY', 5");
     }
     EXPECT_EQ(left(), "PO-LOTS, PO-SHORT");

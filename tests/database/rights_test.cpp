@@ -310,6 +310,18 @@ TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {
         if (kind != "MachineUsage")
             add("renumber", kind, fmt::format("update {} set TrNo = 'RENUMBERED' where {}", header, key),
                 "CLERK FOREMAN VIEWER");
+        // A stored document's entity and date are fields of their own rights; the entity stays with the lines.
+        add("change date of document", kind, fmt::format("update {} set TrDate = TrDate + 1 where {}", header, key));
+        if (kind == "MachineUsage")
+            attempts.back().otherwise = "HasLines";
+        if (header == "INTransHdr") {
+            add("change entity of document", kind,
+                fmt::format(
+                    "update {} set EntityID = (select min(EntityID) from QZENTITY where EntityID <> {}.EntityID) "
+                    "where {}",
+                    header, header, key));
+            attempts.back().otherwise = "EntityHasLines";
+        }
         add("insert line", kind,
             fmt::format("insert into {} (SiteID, Sys) values ('MAIN', {})", lines(header), number));
         add("change line", kind, fmt::format("update {} set Changed_by = Changed_by where {}", lines(header), key));

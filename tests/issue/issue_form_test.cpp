@@ -244,9 +244,11 @@ TEST_F(IssueForm, DoesNotUndoAnApprovalGivenWhileItWasOpen) {
     clerk.press("CHANGE");
     clerk.type("INT4:TRMANUALREF", "late");
     browsing("MANAGER", number).press("APPROVE");
+    // The approval was given to the issue as it stood, so the clerk's late change is refused.
     clerk.press("OK");
+    clerk.expect("Document " + number + " has an approval. Unapprove it first.");
     EXPECT_EQ(header(number, "Approved").integer(), 1);
-    EXPECT_EQ(header(number, "TrManualRef").text(), "late");
+    EXPECT_EQ(header(number, "TrManualRef").text(), "");
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "books.h"
+
+#include <fmt/core.h>
+
+namespace korva::test {
+namespace {
+
+class DocumentLife : public Books {
+protected:
+    /// Puts a document into a state, or takes it out again, without anything following from it.
+    void put(const std::string& header, int number, const std::string& state, int on) {
+        Transaction committed(db);
+        db.run("set local session_replication_role = replica");
+        const std::string key = fmt::format("(SiteID, Sys) = ('MAIN', {})", number);
+        if (state == "PeriodClosed")
+            db.run(Sql(std::string_view(
+                fmt::format("update QZPeriod set Status = {} where PeriodID = (select PeriodID from {} where {})", on,
+                            header, key))));
+        else
+            db.run(Sql(std::string_view(
+                fmt::format("update {} set {} = {} where {}", header, state == "Void" ? "Void_" : state, on, key))));
+        committed.commit();
+    }
+};
+
+TEST_F(DocumentLife, ALoginWritesOfADocumentOnlyWhatItsWindowsStillWriteInItsState) {
+    const std::string receipt = show("select TrNo from INTransHdr where OrderNo = 'PO-DONE' and TransCode = 5");
+    const struct {
+        const char *kind, *header, *lines, *remark, *quantity;
+        int number;
+    } documents[] = {
+        {"Issue", "INTransHdr", "INTransDtl", "Remarks", "QT", sys(issue("PO-MIX", "FILM", "1"))},
+        {"Receipt", "INTransHdr", "INTransDtl", "Remarks", "QT",
+         sys(enter("Line", enter("Document", "FG", "PO-MIX"), "BAG", 1))},
+        {"Inspection", "INTransHdr", "INTransDtl", "Remarks", "QT", sys(enter("Inspect", receipt, 1))},
+        {"Hours", "MF_HATransHdr", "MF_HATransDtl", "Remark", "SetupTime",
+         sql.integer("select min(Sys) from MF_HATransHdr h where Approved = 0 and Void_ = 0 "
+                     "and exists (select from MF_HATransDtl where (SiteID, Sys) = (h.SiteID, h.Sys))")},
+        {"MachineUsage", "MF_MCHTransHdr", "MF_MCHTransDtl", "Remark", "QT", sys(produce("BAG1", "PO-BAGS", 20, 10))},
+    };
+    // What each write meets in each state, in the order Approved, Posted, Void, PeriodClosed. Who changed it last,
+    // and a line's remarks, stay the clerk's to write.
+    const struct {
+        const char* write;
+        std::vector<std::string> met;
+    } writes[] = {
+        {"update {header} set HeaderNote = 'x' where {key}", {"HasApproval", "Posted", "Void", "PeriodClosed"}},
+        {"update {header} set Changed_by = 'CLERK' where {key}", {"", "", "", ""}},
+        {"update {lines} set {remark} = 'x' where {key}", {"", "", "Void", ""}},
+        {"update {lines} set {quantity} = {quantity} + 1 where {key}",
+         {"HasApproval", "Posted", "Void", "PeriodClosed"}},
+        {"insert into {lines} (SiteID, Sys) values ('MAIN', {number})",
+         {"ApprovedLineInserted", "Posted", "Void", "PeriodClosed"}},
+        {"delete from {lines} where {key}", {"ApprovedLineDeleted", "Posted", "Void", "PeriodClosed"}},
+        {"delete from {header} where {key}", {"ApprovedDeleted", "Posted", "", "PeriodClosed"}},
+    };
+    const std::vector<std::string> states = {"Approved", "Posted", "Void", "PeriodClosed"};
+    Connection& clerk = as("CLERK");
+    for (const auto& document : documents) {
+        const auto statement = [&](const char* write) {
+            return fmt::format(fmt::runtime(write), fmt::arg("header", document.header),
+                               fmt::arg("lines", document.lines), fmt::arg("remark", document.remark),
+                               fmt::arg("quantity", document.quantity), fmt::arg("number", document.number),
+                               fmt::arg("key", fmt::format("(SiteID, Sys) = ('MAIN', {})", document.number)));
+        };
+        const auto tried = [&](const char* write) {
+            const Transaction undone(clerk);
+            return refusal(clerk, Sql(std::string_view(statement(write))));
+        };
+        // A document that is still being entered takes every one of them.
+        for (const auto& each : writes) {
+            if (std::string_view(each.write).find("delete from {header}") == std::string_view::npos) {
+                EXPECT_EQ(tried(each.write), "") << document.kind << ": " << statement(each.write);
+            }
+        }
+        for (std::size_t state = 0; state < states.size(); ++state) {
+            put(document.header, document.number, states[state], 1);
+            for (const auto& each : writes)
+                EXPECT_EQ(tried(each.write), each.met[state])
+                    << document.kind << " " << states[state] << ": " << statement(each.write);
+            put(document.header, document.number, states[state], 0);
+        }
+    }
+}
+
+TEST_F(DocumentLife, AHeaderKeepsItsEntityDateAndOrderAsItsFormDoes) {
+    Connection& clerk = as("CLERK");
+    const auto tried = [&](const std::string& write) {
+        const Transaction undone(clerk);
+        return refusal(clerk, Sql(std::string_view(write)));
+    };
+    const std::string receipt = enter("Line", enter("Document", "FG", "PO-MIX"), "BAG", 1);
+    const std::string empty = enter("Document", "FG", "PO-MIX");
+    const auto where = [this](const std::string& number) { return fmt::format(" where Sys = {}", sys(number)); };
+    const std::string otherEntity =
+        show("select EntityID from QZENTITY where EntityID <> (select EntityID from MF_OrderHdr "
+             "where TrNo = 'PO-MIX') limit 1");
+
+    EXPECT_EQ(tried("update INTransHdr set EntityID = '" + otherEntity + "'" + where(receipt)), "EntityHasLines");
+    EXPECT_EQ(tried("update INTransHdr set TrType = TrType || ''" + where(receipt)), "");
+    // Without lines, the entity is still the order's.
+    EXPECT_EQ(tried("update INTransHdr set EntityID = '" + otherEntity + "'" + where(empty)), "NotOrdersEntity");
+    EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate + 40" + where(receipt)), "DateOutsidePeriod");
+    EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate - 40" + where(empty)), "DateOutsidePeriod");
+
+    // The date of a stored document is the field of the right "TrDate", which the viewer lacks.
+    const std::string stored =
+        show("select TrNo from INTransHdr where TransCode = 5 and Mf = 1 and Approved = 0 and Void_ = 0 "
+             "and TrNo not like ':%' and exists (select from INTransDtl d "
+             "where (d.SiteID, d.Sys) = (INTransHdr.SiteID, INTransHdr.Sys)) limit 1");
+    grant("CLERK", "FProductReceipt", 0xF);
+    EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate" + where(stored)), "");
+    EXPECT_EQ(tried("update INTransHdr set TrDate = (select EndDate from QZPeriod p where p.PeriodID = "
+                    "INTransHdr.PeriodID)" +
+                    where(stored)),
+              "NoRight");
+}
+
+} // namespace
+} // namespace korva::test

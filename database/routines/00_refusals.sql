@@ -51,6 +51,8 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV306', 'BadSlitRange', 'Rows run from A to Z and cuts up to 9999, each from the lower to the higher.'),
     ('KV307', 'RollNumberTaken', 'Finished Roll No. ''%s'' already exist'),
     ('KV308', 'NoLabel', 'The line has no label to slit.'),
+    ('KV330', 'QuantityOverload', 'Quantity Overload !'),
+    ('KV331', 'BelowInspected', 'Inspection %s has taken %s of receipt %s.'),
 
     ('KV401', 'NotOwnRow', 'Only %s can do that with this approval.'),
     ('KV402', 'NotInTurn', 'Another approver of document %s must act first.'),

@@ -152,6 +152,20 @@ begin
     perform CountInventoryLine(jsonb_populate_record(null::INTransHdr, w.Header),
                                jsonb_populate_record(null::INTransDtl, w.Line), w.Sign)
     from unnest(v_Work) w where w.Header is not null;
+    -- Others may have reported to the same steps, or inspected the same receipts, while the document was held: what
+    -- the form checked against the committed figures is checked again, now that the orders are locked.
+    perform RequireWithinLimits(Sys2, Seq)
+    from (select s.Sys2, s.Seq, sum(w.Sign * s.Qty) Qty
+          from unnest(v_Work) w
+          cross join lateral ReceiptStep(jsonb_populate_record(null::INTransHdr, w.Header),
+                                         jsonb_populate_record(null::INTransDtl, w.Line)) s
+          where w.Header is not null group by 1, 2) g
+    where Qty > 0;
+    perform RequireInspectedKept(h, l.ItemID, false)
+    from (select distinct w.Header, w.Line ->> 'itemid' ItemID from unnest(v_Work) w
+          where w.Header is not null and w.Sign < 0) l
+    cross join lateral jsonb_populate_record(null::INTransHdr, l.Header) h
+    where h.TransCode = 5 and h.Mf = 1 and h.Pos_ = 0;
     perform MoveStock(array(select w.Move from unnest(v_Work) w where (w.Move).ItemID is not null));
     perform set_config('korva.holding', v_Holding, true);
 end

@@ -37,17 +37,27 @@ begin
 end
 $$;
 
+-- The step that a receipt line reports to, and what it adds there in the order's unit; no row for other lines. The
+-- receipts of the last operation count on its steps.
+create function DBA.ReceiptStep(p_Header DBA.INTransHdr, p_Line DBA.INTransDtl)
+returns table (Sys2 integer, Seq integer, Qty numeric)
+language sql stable as $$
+    select p.Sys2, p_Line.InvDiscAmt::integer, GoodsCounted(p_Header.Mf, p_Line.ItemID, p_Line.UnitID, o.UnitID, p_Line.QT)
+    from DBA.MF_OrderHdr o
+    join DBA.MF_OrderDtl p on (p.SiteID, p.Sys, p.OperNo, p.NextOperNo) = (o.SiteID, o.Sys, p_Line.OrderLineNo, 99999)
+    where p_Header.Mf not in (0, 3) and p_Header.Pos_ = 0 and not (p_Header.Mf = 1 and p_Line.TransCode <> 5)
+      and (o.TrNo, o.ItemID) = (p_Header.OrderNo, p_Line.ItemID) and IsPlaced(p_Line)
+$$;
+
 -- What this transaction's receipts have put on each step of an operation and not yet settled, in the order's unit. A
 -- form that holds its receipt open adds it to what is committed, and so sees the order as it will stand.
 create function DBA.HeldOutput(p_Sys2 integer) returns table (Seq integer, Qty numeric)
 language sql stable security definer set search_path from current as $$
-    select l.InvDiscAmt::integer, sum(w.Sign * GoodsCounted(h.Mf, l.ItemID, l.UnitID, o.UnitID, l.QT))
+    select s.Seq, sum(w.Sign * s.Qty)
     from HeldWork w
-    cross join lateral jsonb_populate_record(null::INTransHdr, w.Header) h
-    cross join lateral jsonb_populate_record(null::INTransDtl, w.Line) l
-    join MF_OrderHdr o on (o.TrNo, o.ItemID) = (h.OrderNo, l.ItemID)
-    join MF_OrderDtl p on (p.SiteID, p.Sys, p.OperNo, p.NextOperNo) = (o.SiteID, o.Sys, l.OrderLineNo, 99999)
-    where w.Header is not null and h.Mf <> 3 and not (h.Mf = 1 and l.TransCode <> 5) and p.Sys2 = p_Sys2
+    cross join lateral ReceiptStep(jsonb_populate_record(null::INTransHdr, w.Header),
+                                   jsonb_populate_record(null::INTransDtl, w.Line)) s
+    where w.Header is not null and s.Sys2 = p_Sys2
     group by 1
 $$;
 
@@ -129,24 +139,56 @@ begin
 end
 $$;
 
--- Whether a line going from p_OldQT to p_QT, both in the order's unit, would overload its step: 1 beyond the step's
--- plan (unless the order allows that), 2 beyond the previous step's output, 3 beyond the previous operation's.
--- Otherwise 0, as always for a line that does not grow.
+-- How a step's output would overload it: 1 beyond the step's plan (unless the order allows that), 2 beyond the
+-- previous step's output, 3 beyond the previous operation's; otherwise 0. The output is in the order's unit.
+create function DBA.OverloadOf(p_Sys2 integer, p_Seq integer, p_Output numeric) returns integer
+language sql stable as $$
+    select coalesce((
+        select case
+            when p.AllowOverQty = 0 and p_Output > s.Qty_ordered then 1
+            when p_Output > (select Qty_completed from DBA.MF_OrderDtlMch
+                             where Sys2 = p_Sys2 and Seq < p_Seq order by Seq desc limit 1) then 2
+            when p_Output > (select Qty_completed from DBA.MF_OrderDtl
+                             where (SiteID, Sys, OperNo) = (p.SiteID, p.Sys, p.PrevOperNo)) then 3
+        end
+        from DBA.Operation p
+        join DBA.MF_OrderDtlMch s using (Sys2)
+        where (p.Sys2, s.Seq) = (p_Sys2, p_Seq)), 0)
+$$;
+
+-- Whether a line going from p_OldQT to p_QT, both in the order's unit, would overload its step, as OverloadOf says.
+-- Always 0 for a line that does not grow.
 create function DBA.MF_CheckOverload(p_QT numeric, p_OldQT numeric, p_Sys2 integer, p_OperNo integer, p_Seq integer)
 returns integer
 language plpgsql stable security definer set search_path from current as $$
 begin
     return coalesce((
-        select case
-            when p.AllowOverQty = 0 and Output > s.Qty_ordered then 1
-            when Output > (select Qty_completed from MF_OrderDtlMch
-                           where Sys2 = p_Sys2 and Seq < p_Seq order by Seq desc limit 1) then 2
-            when Output > (select Qty_completed from MF_OrderDtl
-                           where (SiteID, Sys, OperNo) = (p.SiteID, p.Sys, p.PrevOperNo)) then 3
-        end
+        select OverloadOf(p_Sys2, p_Seq, s.Qty_completed - p_OldQT + p_QT)
         from Operation p
         join MF_OrderDtlMch s using (Sys2)
-        cross join lateral (values (s.Qty_completed - p_OldQT + p_QT)) v (Output)
         where (p.Sys2, p.OperNo, s.Seq) = (p_Sys2, p_OperNo, p_Seq) and p_QT > p_OldQT), 0);
+end
+$$;
+
+-- The step that a machine-usage line reports to, and what it adds there; none for the last operation, whose output
+-- its receipts count.
+create function DBA.MachineStep(p_Line DBA.MF_MCHTransDtl) returns table (Sys2 integer, Seq integer, Qty numeric)
+language sql stable as $$
+    select p.Sys2, p_Line.Seq, InUnit(p.ItemID, p_Line.UnitID, p.UnitID, p_Line.QT)
+    from DBA.Operation p
+    where p_Line.Type = 1 and (p.OrderNo, p.OperNo) = (p_Line.OrderNo, p_Line.OperNo) and p.NextOperNo <> 99999
+$$;
+
+-- Refuses a step that has just grown beyond its limits, once the growth is counted. Callers hold the order's lock, so
+-- that what they see is what is committed with them; a step that only shrinks is never refused, so that an overloaded
+-- one can still be put right. The limits are the windows', which every login meets through whatever routine; the
+-- owner, who loads data on everybody's behalf, is not held to them.
+create function DBA.RequireWithinLimits(p_Sys2 integer, p_Seq integer) returns void
+language plpgsql stable as $$
+begin
+    if not IsOwner() and OverloadOf(p_Sys2, p_Seq, (select Qty_completed from MF_OrderDtlMch where (Sys2, Seq) = (p_Sys2, p_Seq))) <> 0
+    then
+        perform Refuse('QuantityOverload');
+    end if;
 end
 $$;

@@ -89,6 +89,30 @@ $$;
 create trigger Prepare before insert or update or delete on DBA.INTransDtl
     for each row execute function DBA.PrepareInventoryLine();
 
+-- Refuses a receipt that holds less of an item than its live inspections took, or that loses a line of an item that
+-- they inspected, naming the first of them. Goods of a volume item are counted, others measured in the inventory unit,
+-- as the inspection form counts what is left to inspect.
+create function DBA.RequireInspectedKept(p_Receipt DBA.INTransHdr, p_ItemID text, p_Removed boolean) returns void
+language plpgsql stable as $$
+declare
+    v_Inspection text;
+    v_Inspected numeric;
+begin
+    select min(h.TrNo), sum(case i.VolumeItem when 1 then d.QT else d.Qty end) into v_Inspection, v_Inspected
+    from INTransDtl d
+    join INTransHdr h using (SiteID, Sys)
+    join INItem i on i.ItemID = d.ItemID
+    where h.TransCode = 6 and h.Mf = 3 and h.Void_ = 0 and d.OrderNo = p_Receipt.TrNo and d.ItemID = p_ItemID;
+    if v_Inspection is not null
+       and (p_Removed or v_Inspected > (select coalesce(sum(case i.VolumeItem when 1 then d.QT else d.Qty end), 0)
+                                        from INTransDtl d join INItem i on i.ItemID = d.ItemID
+                                        where (d.SiteID, d.Sys, d.ItemID) = (p_Receipt.SiteID, p_Receipt.Sys, p_ItemID)))
+    then
+        perform Refuse('BelowInspected', v_Inspection, trim_scale(v_Inspected)::text, p_Receipt.TrNo);
+    end if;
+end
+$$;
+
 -- After a line is written: stock, the order's progress and the line's lots follow.
 create function DBA.ApplyInventoryLine() returns trigger
 language plpgsql security definer set search_path from current as $$
@@ -107,6 +131,19 @@ begin
     perform MoveStock(LineMoves(old, -1) || LineMoves(new, 1));
     perform CountInventoryLine(v_Header, old, -1);
     perform CountInventoryLine(v_Header, new, 1);
+    -- What the receipt form checks before it stores a line holds whoever stores it: a line that grows keeps its step
+    -- within its limits, which a held receipt has checked again when it settles, and none goes below what inspections
+    -- took of its receipt.
+    if v_Header.TransCode = 5 and v_Header.Mf = 1 and v_Header.Pos_ = 0 then
+        if not Holding() then
+            perform RequireWithinLimits(n.Sys2, n.Seq)
+            from ReceiptStep(v_Header, new) n left join ReceiptStep(v_Header, old) o using (Sys2, Seq)
+            where n.Qty > coalesce(o.Qty, 0);
+        end if;
+        if tg_op <> 'INSERT' then
+            perform RequireInspectedKept(v_Header, old.ItemID, tg_op = 'DELETE');
+        end if;
+    end if;
     update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
     where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)
       and (TransCode, LocationID, LocationID2) is distinct from (new.TransCode, new.LocationID, new.LocationID2);

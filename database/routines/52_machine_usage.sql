@@ -126,6 +126,10 @@ begin
        and (DocumentOf('MFM', coalesce(new.SiteID, old.SiteID), coalesce(new.Sys, old.Sys))).Void_ = 0 then
         perform CountMachineLine(old, -1);
         perform CountMachineLine(new, 1);
+        -- As the line form checks before it stores: a line that grows keeps its step within its limits.
+        perform RequireWithinLimits(n.Sys2, n.Seq)
+        from MachineStep(new) n left join MachineStep(old) o using (Sys2, Seq)
+        where n.Qty > coalesce(o.Qty, 0);
     end if;
     if tg_op = 'DELETE' then
         delete from INTransHdr where TrNo in (old.TrNoRcp, old.TrnoIssue);

@@ -116,5 +116,21 @@ TEST_F(DocumentLife, AHeaderKeepsItsEntityDateAndOrderAsItsFormDoes) {
               "NoRight");
 }
 
+// QI2612000001 took 10 of FG2612000008's 200.
+TEST_F(DocumentLife, AReceiptKeepsWhatItsInspectionsTook) {
+    Connection& clerk = as("CLERK");
+    const int receipt = sys("FG2612000008");
+    const auto tried = [&](const Sql& write) {
+        const Transaction undone(clerk);
+        return refusal(clerk, write);
+    };
+    EXPECT_EQ(tried(Sql("update INTransDtl set QT = 9 where Sys = ?", receipt)), "BelowInspected");
+    EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "BelowInspected");
+    EXPECT_EQ(tried(Sql("update INTransDtl set QT = 10 where Sys = ?", receipt)), "");
+    // Once the inspection is void, nothing holds the receipt.
+    db.run("select IN_Void('MAIN', Sys, 'ADMIN') from INTransHdr where TrNo = 'QI2612000001'");
+    EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "");
+}
+
 } // namespace
 } // namespace korva::test

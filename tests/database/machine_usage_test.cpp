@@ -55,6 +55,8 @@ TEST_F(MachineUsage, TheLastOperationsReceiptFollowsItsLine) {
 }
 
 TEST_F(MachineUsage, BackflushTakesItsShareByEarliestExpiryAsFarAsStockGoes) {
+    // The changes below go past the step's plan, which this order allows.
+    db.run("update MF_OrderHdr set AllowOverQty = 1 where TrNo = 'PO-POUCH'");
     // Ink is planned in grams and kept in kilograms.
     db.run("insert into MF_OrderDtlMat (Sys2, OperNo, ItemID, Qty_est, UnitID) "
            "select Sys2, 10, 'INK', 123.4567, 'G' from Operation where (OrderNo, OperNo) = ('PO-POUCH', 10)");

@@ -99,6 +99,40 @@ TEST_F(ManyUsers, NoLineSlipsUnderAnApprovalOrIntoAClosingOrder) {
         "OrderClosed");
 }
 
+// PO-SACKS has 600 of its last step's 1,000 received, in three receipts of 200. Each clerk's receipt fits on its own.
+TEST_F(ManyUsers, ReceiptsHeldOpenSideBySideStayWithinTheirStepsPlan) {
+    const auto step = [this] {
+        return show("select s.Qty_completed from Operation p join MF_OrderDtlMch s using (Sys2) "
+                    "where (p.OrderNo, p.OperNo) = ('PO-SACKS', 20)");
+    };
+    const auto raise = [this](Connection& clerk, const char* receipt, int quantity) {
+        clerk.run("select HoldDocument('IN', 'MAIN', ?)", sys(receipt));
+        clerk.run("update INTransDtl set QT = ? where Sys = ?", quantity, sys(receipt));
+    };
+    Connection& clerk = as("CLERK");
+    Connection& foreman = as("FOREMAN");
+    {
+        Transaction first(clerk);
+        raise(clerk, "FG2612000007", 500);
+        const Transaction second(foreman);
+        raise(foreman, "FG2612000008", 500);
+        clerk.run("select SettleHeldWork()");
+        first.commit();
+        EXPECT_EQ(refusal(foreman, "select SettleHeldWork()"), "QuantityOverload");
+    }
+    EXPECT_EQ(step(), "900");
+
+    // Without holding, the second is refused as it is stored. An overloaded step can still be lowered.
+    EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 500 where Sys = ?", sys("FG2612000008"))),
+              "QuantityOverload");
+    db.run("update INTransDtl set QT = 800 where Sys = ?", sys("FG2612000008"));
+    EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 700 where Sys = ?", sys("FG2612000008"))), "");
+    EXPECT_EQ(step(), "1400");
+    EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 701 where Sys = ?", sys("FG2612000008"))),
+              "QuantityOverload");
+    EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 200 where Sys = ?", sys("FG2612000008"))), "");
+}
+
 TEST_F(ManyUsers, WhoeverHoldsALineGivesWayToTheHolderOfItsHeader) {
     const int key = sys(issue("PO-MIX", "FILM", "1"));
     EXPECT_EQ(race(Sql("update INTransHdr set Changed_by = 'FOREMAN' where Sys = ?", key),

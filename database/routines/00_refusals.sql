@@ -75,7 +75,9 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV512', 'BatchNotAllowed', 'You cannot post to batch "%s".'),
     ('KV513', 'AllocationOutdated', 'Order %s was posted after the variance was calculated. Calculate it again.'),
     ('KV514', 'PeriodAllocated',
-     'Production order %s was closed in a period whose variance allocation is posted. Unpost the allocation first.');
+     'Production order %s was closed in a period whose variance allocation is posted. Unpost the allocation first.'),
+    ('KV530', 'NotReadCommitted',
+     'Month end runs only under READ COMMITTED isolation, so that it sees what others have just posted.');
 
 -- As an enumeration, a misspelt name is found by the linter rather than by a user.
 do $$

@@ -100,6 +100,7 @@ create function DBA.LockForPosting(p_Source text, p_Keys DBA.DocumentKey[]) retu
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 begin
     if p_Source = 'ORD' then
+        perform RequireReadCommitted();
         perform from QZPeriod p
         where exists (select from unnest(p_Keys) k join MF_OrderHdr o using (SiteID, Sys)
                       where o.Date_Closed between p.StartDate and p.EndDate)
@@ -143,6 +144,7 @@ create function DBA.LockForUnposting(p_Source text, p_Keys DBA.DocumentKey[]) re
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 begin
     if p_Source = 'ORD' then
+        perform RequireReadCommitted();
         perform from QZPeriod
         where PeriodID in (select d.PeriodID from unnest(p_Keys) k join LedgerDocument d using (SiteID, Sys)
                            where d.Source = 'ORD')

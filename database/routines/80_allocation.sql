@@ -1,11 +1,24 @@
 -- Allocating a period's order variance to stock and to cost of goods sold.
 
+-- Month end rests on locks, and on seeing what was posted by the time a lock is had: an order posted into a period
+-- just allocated, or an allocation posted past an order just posted, would otherwise go unnoticed. A transaction that
+-- keeps an older view of the books, as REPEATABLE READ and SERIALIZABLE do, is refused before it reads anything.
+create function DBA.RequireReadCommitted() returns void
+language plpgsql stable as $$
+begin
+    if current_setting('transaction_isolation') <> 'read committed' then
+        perform Refuse('NotReadCommitted');
+    end if;
+end
+$$;
+
 -- Locks a period, which stands for its allocation, and returns it.
 create function DBA.LockPeriod(p_PeriodID integer) returns DBA.QZPeriod
 language plpgsql as $$
 declare
     v_Period QZPeriod;
 begin
+    perform RequireReadCommitted();
     select * into v_Period from QZPeriod where PeriodID = p_PeriodID for no key update;
     if not found then
         perform Refuse('NoSuchPeriod', p_PeriodID::text);

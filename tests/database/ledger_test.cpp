@@ -153,6 +153,28 @@ TEST_F(Ledger, AnOrderClosedInAPeriodWhoseAllocationIsPostedWaitsForItsUnposting
     EXPECT_EQ(allocated("PO-CLOSED"), "2320 3, 6000 7");
 }
 
+TEST_F(Ledger, MonthEndRefusesAViewOfTheBooksOlderThanItsLocks) {
+    // Each side of the month end works from a snapshot taken before the other side posted.
+    const Sql late = on("MF_OrderPosting", "PO-CLOSED", "DAILY");
+    db.run("select MF_OrderVarianceAllocation(2)");
+    Connection& manager = as("MANAGER");
+    const auto fromAnOlderSnapshot = [&](const char* isolation, const Sql& meanwhile, const Sql& then) {
+        manager.run(Sql(std::string_view(std::string("begin isolation level ") + isolation)));
+        manager.run("select count(*) from GLTRHDR");
+        db.run(meanwhile);
+        const std::string outcome = refusal(manager, then);
+        manager.run("rollback");
+        return outcome;
+    };
+    EXPECT_EQ(fromAnOlderSnapshot("repeatable read", postAllocation, late), "NotReadCommitted");
+    EXPECT_EQ(show("select Posted from MF_OrderHdr where TrNo = 'PO-CLOSED'"), "0");
+    db.run("select MF_VarAllocationUnPost(2)");
+    EXPECT_EQ(fromAnOlderSnapshot("serializable", late, postAllocation), "NotReadCommitted");
+    EXPECT_EQ(show("select count(*) from GLTRHDR where (Source, Sys) = ('VAR', 2)"), "0");
+    // Read committed sees what was posted meanwhile, and says so.
+    EXPECT_EQ(refusal(manager, postAllocation), "AllocationOutdated");
+}
+
 TEST_F(Ledger, AnOrderClearsEveryAccountThatHoldsItsWorkInProcess) {
     db.run("update QZENTITY set WipCOAID = null");
     issue("PO-BAGS", "FILM", "100");

@@ -20,6 +20,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV108', 'TypeNotSet', 'Transaction type %s does not say which type its %s get.'),
     ('KV109', 'LocationNotSet', '%s has no location.'),
     ('KV110', 'NoSuchLogin', 'There is no login %s.'),
+    ('KV111', 'NoSuchSite', 'There is no site %s.'),
 
     ('KV201', 'Void', 'Document %s is void.'),
     ('KV202', 'Posted', 'Document %s is posted.'),

@@ -7,8 +7,23 @@ create type DBA.JournalEntry as (
     SiteID text, Sys integer, Amount numeric,
     DebitAccount integer, DebitOrder text, CreditAccount integer, CreditOrder text);
 
--- Writes a journal for each head. Entries have two sides, so every journal balances. A negative amount swaps the sides,
--- an account that is not set falls to the entity's system error account, and like lines are added up.
+-- The lines that entries make in the journals of their heads. Entries have two sides, so every journal balances. A
+-- negative amount swaps the sides, an account that is not set falls to the entity's system error account, and like
+-- lines are added up. Posting writes them, and the books' check compares the journals with them.
+create function DBA.JournalLines(p_Heads DBA.JournalHead[], p_Entries DBA.JournalEntry[])
+returns table (SiteID text, Sys integer, EntityID text, IsCredit boolean, COAID integer, OrderNo text, Amount numeric)
+language sql stable as $$
+    select h.SiteID, h.Sys, h.EntityID, s.Amount < 0, coalesce(s.Account, n.ErrorCOAID), s.OrderNo, sum(s.Amount)
+    from unnest(p_Heads) h
+    join DBA.QZENTITY n using (EntityID)
+    join unnest(p_Entries) e using (SiteID, Sys)
+    cross join lateral (values (e.DebitAccount, e.DebitOrder, e.Amount), (e.CreditAccount, e.CreditOrder, -e.Amount))
+        s (Account, OrderNo, Amount)
+    where e.Amount <> 0
+    group by 1, 2, 3, 4, 5, 6
+$$;
+
+-- Writes a journal for each head, of the lines that its entries make.
 create function DBA.WriteJournals(p_Source text, p_Heads DBA.JournalHead[], p_Entries DBA.JournalEntry[],
                                   p_BatchID text, p_JournalType text) returns void
 language plpgsql set plan_cache_mode = force_custom_plan as $$
@@ -26,22 +41,12 @@ begin
         insert into GLTRHDR (Source, SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, BatchID, JournalType, Added_by)
         select p_Source, SiteID, Sys, TrNo, EntityID, PeriodID, TrDate, p_BatchID, p_JournalType, v_Login
         from unnest(p_Heads)
-        returning JournalID, SiteID, Sys, EntityID),
-    line as (
-        select j.JournalID, s.Amount < 0 IsCredit, coalesce(s.Account, n.ErrorCOAID) COAID, s.OrderNo,
-               sum(s.Amount) Amount
-        from journal j
-        join QZENTITY n using (EntityID)
-        join unnest(p_Entries) e using (SiteID, Sys)
-        cross join lateral (values (e.DebitAccount, e.DebitOrder, e.Amount),
-                                   (e.CreditAccount, e.CreditOrder, -e.Amount))
-            s (Account, OrderNo, Amount)
-        where e.Amount <> 0
-        group by 1, 2, 3, 4)
+        returning JournalID, SiteID, Sys, EntityID)
     insert into GLTRDTL (JournalID, LineNo, COAID, OrderNo, Debit, Credit)
-    select JournalID, row_number() over (partition by JournalID order by IsCredit, COAID, OrderNo), COAID, OrderNo,
-           greatest(Amount, 0), greatest(-Amount, 0)
-    from line;
+    select j.JournalID, row_number() over (partition by j.JournalID order by l.IsCredit, l.COAID, l.OrderNo), l.COAID,
+           l.OrderNo, greatest(l.Amount, 0), greatest(-l.Amount, 0)
+    from journal j
+    join JournalLines(p_Heads, p_Entries) l on (l.SiteID, l.Sys, l.EntityID) = (j.SiteID, j.Sys, j.EntityID);
 end
 $$;
 

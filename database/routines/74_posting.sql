@@ -86,10 +86,15 @@ begin
                      from unnest(p_Heads) k join QZENTITY e using (EntityID) join MF_HATransDtl d using (SiteID, Sys));
     end if;
     -- An order's work in process is cleared wherever it was put. That may be another entity's account, or the error
-    -- account from before this one was set.
+    -- account from before this one was set. What the order's own journal clears is left out, so that the same entries
+    -- come out once it is posted.
     return array(
         select (k.SiteID, k.Sys, sum(l.Debit - l.Credit), e.VarianceCOAID, null, l.COAID, k.TrNo)::JournalEntry
-        from unnest(p_Heads) k join QZENTITY e using (EntityID) join GLTRDTL l on l.OrderNo = k.TrNo
+        from unnest(p_Heads) k
+        join QZENTITY e using (EntityID)
+        join GLTRDTL l on l.OrderNo = k.TrNo
+        join GLTRHDR j on j.JournalID = l.JournalID
+        where not (j.Source = 'ORD' and (j.SiteID, j.Sys) = (k.SiteID, k.Sys))
         group by k.SiteID, k.Sys, k.TrNo, e.VarianceCOAID, l.COAID);
 end
 $$;

@@ -83,6 +83,21 @@ begin
 end
 $$;
 
+-- The head of an entity's journal of a period's allocation.
+create function DBA.AllocationHead(p_SiteID text, p_Period DBA.QZPeriod, p_EntityID text) returns DBA.JournalHead
+language sql stable
+return (p_SiteID, p_Period.PeriodID, DBA.AllocationNumber(p_Period), p_EntityID, p_Period.PeriodID,
+        p_Period.EndDate)::DBA.JournalHead;
+
+-- What an entity's journal of a period's allocation holds: its orders' shares, an entry for each pair of accounts.
+create function DBA.AllocationEntries(p_SiteID text, p_PeriodID integer, p_EntityID text) returns DBA.JournalEntry[]
+language sql stable as $$
+    select array(select (p_SiteID, p_PeriodID, sum(d.UseVar), d.DbAcc, null, d.CrAcc, null)::DBA.JournalEntry
+                 from DBA.MF_OrderVarAllocationPrePostDtl d join DBA.MF_OrderHdr o using (TrNo)
+                 where d.PeriodID = p_PeriodID and o.EntityID = p_EntityID
+                 group by d.CrAcc, d.DbAcc, d.Type_)
+$$;
+
 -- Posts a period's whole allocation, while the period's ledger is open: each entity's orders make a journal of that
 -- entity at the site, so that no entity's books carry another's accounts. The second argument is the entity at work,
 -- which posts the others' shares too: a period is allocated, posted and unposted as one. The allocation must cover
@@ -95,6 +110,9 @@ declare
     v_EntityID text;
 begin
     perform RequireRight('MF_VarAllocationPost');
+    if not exists (select from QZSite where SiteID = p_SiteID) then
+        perform Refuse('NoSuchSite', p_SiteID);
+    end if;
     perform Refuse(case when count(*) = 0 then 'NoAllocation'::Reason
                         when max(Posted) = 1 then 'AllocationPosted'
                         when v_Period.GL_Status <> 0 then 'PeriodClosed' end, v_Period.Description)
@@ -105,15 +123,8 @@ begin
     for v_EntityID in select distinct o.EntityID
                       from MF_OrderVarAllocationPrePostDtl d join MF_OrderHdr o using (TrNo)
                       where d.PeriodID = p_PeriodID order by 1 loop
-        perform WriteJournals(
-            'VAR',
-            array[(p_SiteID, p_PeriodID, AllocationNumber(v_Period), v_EntityID, p_PeriodID,
-                   v_Period.EndDate)::JournalHead],
-            array(select (p_SiteID, p_PeriodID, sum(d.UseVar), d.DbAcc, null, d.CrAcc, null)::JournalEntry
-                  from MF_OrderVarAllocationPrePostDtl d join MF_OrderHdr o using (TrNo)
-                  where d.PeriodID = p_PeriodID and o.EntityID = v_EntityID
-                  group by d.CrAcc, d.DbAcc, d.Type_),
-            p_BatchID, coalesce(p_JournalType, ''));
+        perform WriteJournals('VAR', array[AllocationHead(p_SiteID, v_Period, v_EntityID)],
+                              AllocationEntries(p_SiteID, p_PeriodID, v_EntityID), p_BatchID, coalesce(p_JournalType, ''));
     end loop;
     update MF_ORDERVARALLOCATIONPREPOST set Posted = 1 where PeriodID = p_PeriodID;
 end

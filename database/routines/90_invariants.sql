@@ -79,6 +79,20 @@ from DBA.Operation p
 where Qty_completed
       <> coalesce((select Qty_completed from DBA.MF_OrderDtlMch where Sys2 = p.Sys2 order by Seq desc limit 1), 0)
 union all
+select 'no step passes its plan where over-quantity is not allowed', concat_ws(' ', p.OrderNo, p.OperNo, s.Seq)
+from DBA.Operation p join DBA.MF_OrderDtlMch s using (Sys2)
+where p.AllowOverQty = 0 and s.Qty_completed > s.Qty_ordered
+union all
+-- As the inspection form counts: a volume item by its count, others in the inventory unit.
+select 'no receipt is below its inspections', concat_ws(' ', i.Receipt, i.ItemID, r.Qty, i.Qty)
+from (select d.OrderNo Receipt, d.ItemID, sum(case t.VolumeItem when 1 then d.QT else d.Qty end) Qty
+      from DBA.INTransDtl d join DBA.INTransHdr h using (SiteID, Sys) join DBA.INItem t on t.ItemID = d.ItemID
+      where h.TransCode = 6 and h.Mf = 3 and h.Void_ = 0 group by 1, 2) i
+left join (select h.TrNo Receipt, d.ItemID, sum(case t.VolumeItem when 1 then d.QT else d.Qty end) Qty
+           from DBA.INTransDtl d join DBA.INTransHdr h using (SiteID, Sys) join DBA.INItem t on t.ItemID = d.ItemID
+           where h.TransCode = 5 and h.Mf = 1 and h.Void_ = 0 group by 1, 2) r using (Receipt, ItemID)
+where i.Qty > coalesce(r.Qty, 0)
+union all
 select 'an order has what was received and rejected', o.TrNo
 from DBA.MF_OrderHdr o
 left join (select OrderNo, sum(Qty) filter (where not Rejected) Received, sum(Qty) filter (where Rejected) Rejected
@@ -98,7 +112,49 @@ from DBA.MF_MCHTransDtl l
 left join DBA.INTransHdr r on r.TrNo = l.TrNoRcp and r.TransCode = 5
 left join DBA.INTransHdr i on i.TrNo = l.TrnoIssue and i.TransCode = 6
 left join DBA.MF_HATransHdr h on h.TrNo = l.trnoHrAC
-where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoHrAC);
+where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoHrAC)
+union all
+-- An inspection reports to the orders of its lines' receipts.
+select 'a document''s entity is its order''s', concat_ws(' ', d.TrNo, d.EntityID, o.TrNo, o.EntityID)
+from (select TrNo, EntityID, OrderNo from DBA.INTransHdr where Mf = 1 and OrderNo is not null
+      union
+      select h.TrNo, h.EntityID, l.ROTNo from DBA.INTransHdr h join DBA.INTransDtl l using (SiteID, Sys)
+      where h.Mf = 3 and l.ROTNo is not null
+      union
+      select TrNo, EntityID, OrderNo from DBA.MF_HATransHdr where OrderNo is not null) d
+join DBA.MF_OrderHdr o on o.TrNo = d.OrderNo
+where d.EntityID <> o.EntityID
+union all
+select 'a document''s date lies within its period', concat_ws(' ', d.Kind, d.TrNo, d.TrDate, d.PeriodID)
+from DBA.AnyDocument d join DBA.QZPeriod p using (PeriodID)
+where d.Kind in ('IN', 'MFH', 'MFM') and d.TrDate not between p.StartDate and p.EndDate;
+
+-- What posting each posted document would write now, line by line; an allocation's under the site it was posted at.
+create view DBA.DueJournalLine as
+with heads (Source, Heads) as (
+    select 'IN', array(select (SiteID, Sys, TrNo, EntityID, PeriodID, TrDate)::DBA.JournalHead
+                       from DBA.INTransHdr where Posted = 1)
+    union all
+    select 'HA', array(select (SiteID, Sys, TrNo, EntityID, PeriodID, TrDate)::DBA.JournalHead
+                       from DBA.MF_HATransHdr where Posted = 1)
+    union all
+    select 'ORD', array(select (SiteID, Sys, TrNo, EntityID, PeriodID, Date_Closed)::DBA.JournalHead
+                        from DBA.MF_OrderHdr where Posted = 1))
+select h.Source, l.*
+from heads h cross join lateral DBA.JournalLines(h.Heads, DBA.EntriesOf(h.Source, h.Heads)) l
+union all
+select 'VAR', l.*
+from (select distinct a.PeriodID, o.EntityID,
+             coalesce((select SiteID from DBA.GLTRHDR j where (j.Source, j.Sys, j.EntityID) = ('VAR', a.PeriodID, o.EntityID)
+                       limit 1), '') SiteID
+      from DBA.MF_ORDERVARALLOCATIONPREPOST a
+      join DBA.MF_OrderVarAllocationPrePostDtl d using (PeriodID, CrAcc, DbAcc, Type_)
+      join DBA.MF_OrderHdr o using (TrNo)
+      where a.Posted = 1) v
+join DBA.QZPeriod p using (PeriodID)
+cross join lateral DBA.JournalLines(array[DBA.AllocationHead(v.SiteID, p, v.EntityID)],
+                                    DBA.AllocationEntries(v.SiteID, v.PeriodID, v.EntityID)) l;
+
 
 -- The accounts that each entity names. One that only other entities name is not its to post to; an item's stock
 -- account is every entity's.
@@ -138,6 +194,24 @@ posted (Source, Sys, EntityID, TrNo, Amount) as (
           where a.Posted = 1 group by d.PeriodID, o.EntityID, d.CrAcc, d.DbAcc, d.Type_) v
     group by PeriodID, EntityID)
 select 'a journal balances', TrNo from journal where Debit <> Credit
+union all
+select 'a journal''s site exists', concat_ws(' ', Source, TrNo, SiteID)
+from DBA.GLTRHDR j where not exists (select from DBA.QZSite s where s.SiteID = j.SiteID)
+union all
+-- Work in process is the order's, and stays in the account where it was put when an entity takes another one: its
+-- side is compared by order and amount, every other line by its account too.
+select 'a journal is what posting it would write now',
+       concat_ws(' ', Source, SiteID, Sys, EntityID, nullif(COAID, 0), nullif(OrderNo, ''), 'due', coalesce(d.Amount, 0),
+                 'journal', coalesce(j.Amount, 0))
+from (select Source, SiteID, Sys, EntityID, IsCredit, case when OrderNo is null then COAID else 0 end COAID,
+             coalesce(OrderNo, '') OrderNo, sum(Amount) Amount
+      from DBA.DueJournalLine group by 1, 2, 3, 4, 5, 6, 7) d
+full join (select j.Source, j.SiteID::text, j.Sys, j.EntityID::text, l.Credit > 0 IsCredit,
+                  case when l.OrderNo is null then l.COAID else 0 end COAID, coalesce(l.OrderNo, '') OrderNo,
+                  sum(l.Debit - l.Credit) Amount
+           from DBA.GLTRHDR j join DBA.GLTRDTL l using (JournalID) group by 1, 2, 3, 4, 5, 6, 7) j
+    using (Source, SiteID, Sys, EntityID, IsCredit, COAID, OrderNo)
+where d.Amount is distinct from j.Amount
 union all
 select 'what is posted has a journal of its value',
        concat_ws(' ', Source, coalesce(p.TrNo, j.TrNo), EntityID, p.Amount, j.Amount)

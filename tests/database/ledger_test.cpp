@@ -139,6 +139,8 @@ TEST_F(Ledger, EachEntityAllocatesFromItsOwnStockIntoItsOwnJournal) {
 
 TEST_F(Ledger, AnOrderClosedInAPeriodWhoseAllocationIsPostedWaitsForItsUnposting) {
     db.run("select MF_OrderVarianceAllocation(2)");
+    EXPECT_EQ(refusal(as("MANAGER"), "select MF_VarAllocationPost('NOWHERE', 'PACK', 2, 'MFVAR', 'MONTHEND')"),
+              "NoSuchSite");
     as("MANAGER").run(postAllocation);
     const Sql late = on("MF_OrderPosting", "PO-CLOSED", "DAILY");
     EXPECT_EQ(refusal(late), "PeriodAllocated");
@@ -341,6 +343,20 @@ TEST_F(Ledger, TheInvariantsNoticeTampering) {
          "a posted allocation takes in every order of its period"},
         {"update GLTRDTL set COAID = 1320 where COAID = 6200 and Credit > 0",
          "a posted allocation leaves nothing in order variance"},
+        {"update GLTRDTL set COAID = 1300 where COAID = 1310", "a journal is what posting it would write now"},
+        {"update GLTRDTL set COAID = (select CogsCOAID from QZENTITY where EntityID = 'TRADE') where COAID = 2320",
+         "a journal is what posting it would write now"},
+        {"update GLTRHDR set SiteID = 'NORTH' where TrNo = 'FG2611000001'",
+         "a journal is what posting it would write now"},
+        {"update GLTRHDR set SiteID = 'NOWHERE' where Source = 'VAR'", "a journal's site exists"},
+        {"update INTransHdr set EntityID = 'TRADE' where TrNo = 'FG2612000003'", "a document's entity is its order's"},
+        {"update INTransHdr set TrDate = TrDate + 100 where TrNo = 'IM2612000003'",
+         "a document's date lies within its period"},
+        {"update MF_OrderDtlMch s set Qty_ordered = 1 from Operation p where p.Sys2 = s.Sys2 and p.OrderNo = 'PO-SACKS'",
+         "no step passes its plan where over-quantity is not allowed"},
+        {"update INTransDtl d set QT = 0, Qty = 0 from INTransHdr h "
+         "where (h.SiteID, h.Sys) = (d.SiteID, d.Sys) and h.TrNo = 'FG2612000008'",
+         "no receipt is below its inspections"},
     };
     for (const auto& each : cases) {
         const Transaction undone(db);

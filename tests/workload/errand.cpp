@@ -341,6 +341,44 @@ public:
         return true;
     }
 
+    /// A receipt's line is raised by what its step still has room for, as committed, and left open while another user
+    /// may do the same with another receipt of the order. Each fits on its own and together they would not, so whoever
+    /// comes second is refused with the form still open.
+    bool fill() {
+        if (!findDocument(kOpen))
+            return false;
+        ScratchCursor plant(plant_);
+        const std::string order = plant.text("select OrderNo from INTransHdr where Sys = ?", operation_.sys);
+        openForm();
+        if (!user_.usable("CHANGE"))
+            throw Hands::Stopped{"overtaken"};
+        pressToOpen("CHANGE");
+        const int room = plant.integer(
+            "select coalesce(floor(min(InUnit(l.ItemID, o.UnitID, l.UnitID, Limit - s.Qty_completed))), 0) "
+            "from INTransDtl l join INTransHdr h using (SiteID, Sys) "
+            "join MF_OrderHdr o on (o.TrNo, o.ItemID) = (h.OrderNo, l.ItemID) "
+            "join MF_OrderDtl p on (p.SiteID, p.Sys, p.OperNo) = (o.SiteID, o.Sys, l.OrderLineNo) "
+            "join MF_OrderDtlMch s on (s.Sys2, s.Seq) = (p.Sys2, l.InvDiscAmt) "
+            "cross join lateral (values (s.Qty_ordered), ((select Qty_completed from MF_OrderDtl "
+            "where (SiteID, Sys, OperNo) = (p.SiteID, p.Sys, p.PrevOperNo)))) r (Limit) "
+            "where (l.SiteID, l.Sys, l.LineNo) = (?, ?, ?)",
+            ctx_.INT2.SiteID, ctx_.INT2.Sys, ctx_.INT2.LineNo);
+        if (!user_.usable(kind_->figure) || room < 1)
+            throw Hands::Stopped{"overtaken"};
+        figure_ = std::stoi(ctx_.INT2.QT.text()) + room;
+        hands_.type(kind_->figure, std::to_string(figure_));
+        completeLine();
+        const Sql othersAtIt("select from Workload.Change c join Workload.Document d using (Sys) "
+                             "where c.ChangeNo > ? and c.Operation <> ? and ? in (select * from OrdersOf(d.Code, "
+                             "d.SiteID, d.Sys))",
+                             plant.integer("select coalesce(max(ChangeNo), 0) from Workload.Change"), operation_.number,
+                             order);
+        for (int tries = 0; tries < 40 && !plant.exists(othersAtIt); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        hands_.leave("OK");
+        return true;
+    }
+
     /// The reference of the only lot of a receipt of pouches.
     bool changeLot() {
         if (!findDocument("Approved = 1 and Posted = 0 and exists (select from INTransHdr h where (h.SiteID, h.Sys) = "
@@ -718,7 +756,8 @@ const std::vector<Verb> kVerbs{
     {"slit", &Errand::slit, 3, {"roll"}},
     {"change lot", &Errand::changeLot, 3, {"receipt"}},
     {"trespass", &Errand::trespass, 1, {"issue", "receipt", "inspection", "hours", "order", "batch"}},
-    {"hold", &Errand::hold, 2, {"receipt"}}};
+    {"hold", &Errand::hold, 2, {"receipt"}},
+    {"fill", &Errand::fill, 2, {"receipt"}}};
 
 } // namespace
 

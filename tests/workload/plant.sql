@@ -25,8 +25,9 @@ from Wanted;
 insert into MF_OrderDtl (SiteID, Sys, OperNo, PrevOperNo, NextOperNo, WCID, Qty_ordered)
 select SiteID, Sys, OperNo, Previous, Next, WCID, Qty_ordered
 from MF_OrderHdr join Wanted using (TrNo), (values (10, 0, 20, '1'), (20, 10, 99999, '5')) p (OperNo, Previous, Next, WCID);
+-- The bag machine's step plans only a few thousand, so that receipts held open side by side can fill it.
 insert into MF_OrderDtlMch (Sys2, OperNo, McID, Seq, ProdRate, Qty_ordered)
-select Sys2, OperNo, case OperNo when 10 then 'PRN1' else 'BAG1' end, 1, 600, Qty_ordered
+select Sys2, OperNo, case OperNo when 10 then 'PRN1' else 'BAG1' end, 1, 600, case OperNo when 10 then Qty_ordered else 3000 end
 from Operation join Wanted on TrNo = OrderNo;
 insert into MF_OrderDtlMat (Sys2, OperNo, ItemID, Qty_est, UnitID)
 select Sys2, OperNo, m.ItemID, m.Qty, 'KG'

@@ -76,7 +76,7 @@ where c.Was !~ '^:'
       when 'date_closed' then o.Verb = 'reopen' and c.Sys = o.Sys
       when 'void_' then false
       -- Any mark that leaves machine usage approved tops its backflush up, also one made through Approve All.
-      else o.Verb in ('enter', 'change', 'cancel', 'hold')
+      else o.Verb in ('enter', 'change', 'cancel', 'hold', 'fill')
            or o.Verb in ('approve', 'approve all', 'unapprove') and c.Sys <> o.Sys
   end
 union all
@@ -96,6 +96,11 @@ having bool_or(Step > 1 and Left_ is distinct from Was)
     or (array_agg(Was order by Step))[1] is distinct from (array_agg(Became order by Step desc))[1]
        and not exists (select from Workload.Change d
                        where (d.Sys, d.Fact) = (c.Sys, c.Fact) and d.ChangeNo > max(c.ChangeNo))
+union all
+-- Receipts held open side by side each fit what their step had left, and not always together.
+select 'a step stays within its plan', concat_ws(' ', p.OrderNo, p.OperNo, s.Seq, s.Qty_completed, s.Qty_ordered)
+from DBA.Operation p join DBA.MF_OrderDtlMch s using (Sys2)
+where p.AllowOverQty = 0 and s.Qty_completed > s.Qty_ordered
 union all
 -- Not even after its document has been deleted or renumbered. Those typed by hand begin with "R".
 select 'a number is given once', Became

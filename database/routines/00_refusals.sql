@@ -54,6 +54,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV308', 'NoLabel', 'The line has no label to slit.'),
     ('KV330', 'QuantityOverload', 'Quantity Overload !'),
     ('KV331', 'BelowInspected', 'Inspection %s has taken %s of receipt %s.'),
+    ('KV332', 'BeyondReceipt', 'Inspections would take %s of receipt %s, which holds %s.'),
 
     ('KV401', 'NotOwnRow', 'Only %s can do that with this approval.'),
     ('KV402', 'NotInTurn', 'Another approver of document %s must act first.'),

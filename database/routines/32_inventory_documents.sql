@@ -89,26 +89,53 @@ $$;
 create trigger Prepare before insert or update or delete on DBA.INTransDtl
     for each row execute function DBA.PrepareInventoryLine();
 
--- Refuses a receipt that holds less of an item than its live inspections took, or that loses a line of an item that
--- they inspected, naming the first of them. Goods of a volume item are counted, others measured in the inventory unit,
--- as the inspection form counts what is left to inspect.
-create function DBA.RequireInspectedKept(p_Receipt DBA.INTransHdr, p_ItemID text, p_Removed boolean) returns void
+-- What the live inspections of a receipt took of an item, the first of them, and what the receipt holds of it. Goods
+-- of a volume item are counted, others measured in the inventory unit, as the inspection form counts what is left.
+create function DBA.InspectedOf(p_Receipt DBA.INTransHdr, p_ItemID text, out o_Inspection text, out o_Inspected numeric,
+                                out o_Received numeric)
 language plpgsql stable as $$
-declare
-    v_Inspection text;
-    v_Inspected numeric;
 begin
-    select min(h.TrNo), sum(case i.VolumeItem when 1 then d.QT else d.Qty end) into v_Inspection, v_Inspected
+    select min(h.TrNo), coalesce(sum(case i.VolumeItem when 1 then d.QT else d.Qty end), 0)
+    into o_Inspection, o_Inspected
     from INTransDtl d
     join INTransHdr h using (SiteID, Sys)
     join INItem i on i.ItemID = d.ItemID
     where h.TransCode = 6 and h.Mf = 3 and h.Void_ = 0 and d.OrderNo = p_Receipt.TrNo and d.ItemID = p_ItemID;
-    if v_Inspection is not null
-       and (p_Removed or v_Inspected > (select coalesce(sum(case i.VolumeItem when 1 then d.QT else d.Qty end), 0)
-                                        from INTransDtl d join INItem i on i.ItemID = d.ItemID
-                                        where (d.SiteID, d.Sys, d.ItemID) = (p_Receipt.SiteID, p_Receipt.Sys, p_ItemID)))
-    then
-        perform Refuse('BelowInspected', v_Inspection, trim_scale(v_Inspected)::text, p_Receipt.TrNo);
+    select coalesce(sum(case i.VolumeItem when 1 then d.QT else d.Qty end), 0) into o_Received
+    from INTransDtl d join INItem i on i.ItemID = d.ItemID
+    where (d.SiteID, d.Sys, d.ItemID) = (p_Receipt.SiteID, p_Receipt.Sys, p_ItemID) and p_Receipt.Void_ = 0;
+end
+$$;
+
+-- Refuses a receipt that holds less of an item than its live inspections took, or that loses a line of an item that
+-- they inspected, naming the first of them.
+create function DBA.RequireInspectedKept(p_Receipt DBA.INTransHdr, p_ItemID text, p_Removed boolean) returns void
+language plpgsql stable as $$
+declare
+    v_Inspected constant record := InspectedOf(p_Receipt, p_ItemID);
+begin
+    if v_Inspected.o_Inspection is not null and (p_Removed or v_Inspected.o_Inspected > v_Inspected.o_Received) then
+        perform Refuse('BelowInspected', v_Inspected.o_Inspection, trim_scale(v_Inspected.o_Inspected)::text,
+                       p_Receipt.TrNo);
+    end if;
+end
+$$;
+
+-- Refuses an inspection line that takes the inspections of its receipt beyond what the receipt holds. Inspections of
+-- one receipt report to its order, whose lock the caller holds, so two inspectors cannot share out the same goods.
+create function DBA.RequireWithinReceipt(p_Line DBA.INTransDtl) returns void
+language plpgsql stable as $$
+declare
+    v_Receipt INTransHdr;
+    v_Inspected record;
+begin
+    select * into v_Receipt from INTransHdr where TrNo = p_Line.OrderNo and TransCode = 5;
+    if found then
+        v_Inspected := InspectedOf(v_Receipt, p_Line.ItemID);
+        if v_Inspected.o_Inspected > v_Inspected.o_Received then
+            perform Refuse('BeyondReceipt', trim_scale(v_Inspected.o_Inspected)::text, v_Receipt.TrNo,
+                           trim_scale(v_Inspected.o_Received)::text);
+        end if;
     end if;
 end
 $$;
@@ -143,6 +170,11 @@ begin
         if tg_op <> 'INSERT' then
             perform RequireInspectedKept(v_Header, old.ItemID, tg_op = 'DELETE');
         end if;
+    end if;
+    if v_Header.Mf = 3 and v_Header.Void_ = 0 and new.OrderNo is not null
+       and (new.Qty > old.Qty or (new.OrderNo, new.ItemID) is distinct from (old.OrderNo, old.ItemID)
+            or tg_op = 'INSERT') then
+        perform RequireWithinReceipt(new);
     end if;
     update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
     where (SiteID, Sys, LineNo) = (new.SiteID, new.Sys, new.LineNo)

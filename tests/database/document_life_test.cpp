@@ -127,6 +127,9 @@ TEST_F(DocumentLife, AReceiptKeepsWhatItsInspectionsTook) {
     EXPECT_EQ(tried(Sql("update INTransDtl set QT = 9 where Sys = ?", receipt)), "BelowInspected");
     EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "BelowInspected");
     EXPECT_EQ(tried(Sql("update INTransDtl set QT = 10 where Sys = ?", receipt)), "");
+    // Nor do inspections take more than the receipt holds.
+    EXPECT_EQ(tried(Sql("update INTransDtl set QT = 201 where Sys = ?", sys("QI2612000001"))), "BeyondReceipt");
+    EXPECT_EQ(tried(Sql("update INTransDtl set QT = 200 where Sys = ?", sys("QI2612000001"))), "");
     // Once the inspection is void, nothing holds the receipt.
     db.run("select IN_Void('MAIN', Sys, 'ADMIN') from INTransHdr where TrNo = 'QI2612000001'");
     EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "");

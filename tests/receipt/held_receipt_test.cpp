@@ -58,6 +58,8 @@ TEST_F(HeldReceipt, OthersGoOnReportingToItsOrderWithoutWaiting) {
            "from MF_Machine join MF_TrType using (WCID) where McID = 'PRN2'");
     db.run("insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrDate, Labor, Shift) "
            "values ('MAIN', 2, 'PACK', 'HA-HELD', 'HA', 'PO-SACKS', current_date, 'OPER', '2')");
+    // The printer has printed all that the order plans, and may print more.
+    db.run("update MF_OrderHdr set AllowOverQty = 1 where TrNo = 'PO-SACKS'");
     const Decimal paperTaken = sql.decimal("select Qty_act from PlannedMaterial where OrderNo = 'PO-SACKS'");
     const Decimal printed = stepDone("PO-SACKS", 10);
 

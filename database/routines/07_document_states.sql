@@ -181,14 +181,22 @@ language plpgsql stable security definer set search_path from current as $$
 declare
     v_Row constant jsonb := coalesce(p_Old, p_New);
     v_DocumentKind constant text := case p_Kind when 'Hours' then 'MFH' when 'MachineUsage' then 'MFM' else 'IN' end;
+    v_Header jsonb;
+    v_Order MF_OrderHdr;
 begin
     if p_Part = 'header' then
         perform RequireHeaderKept(p_Kind, v_DocumentKind, p_Operation, p_Old, p_New);
         perform RequireStateAllows(p_Table, v_DocumentKind, v_Row, p_Operation, p_Old, p_New);
-    else
-        perform RequireStateAllows(p_Table, v_DocumentKind,
-                                   HeaderRow(v_DocumentKind, v_Row ->> 'siteid', (v_Row ->> 'sys')::integer),
-                                   p_Operation, p_Old, p_New);
+        return;
+    end if;
+    v_Header := HeaderRow(v_DocumentKind, v_Row ->> 'siteid', (v_Row ->> 'sys')::integer);
+    perform RequireStateAllows(p_Table, v_DocumentKind, v_Header, p_Operation, p_Old, p_New);
+    -- An inspection's line names the order whose goods it takes, which must be of the inspection's entity.
+    if p_Part = 'line' and p_New ->> 'rotno' is not null and p_New ->> 'rotno' is distinct from p_Old ->> 'rotno' then
+        select * into v_Order from MF_OrderHdr where TrNo = p_New ->> 'rotno';
+        if v_Order.EntityID <> v_Header ->> 'entityid' then
+            perform Refuse('NotOrdersEntity', v_Order.TrNo, v_Order.EntityID);
+        end if;
     end if;
 end
 $$;

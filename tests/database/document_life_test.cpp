@@ -100,6 +100,10 @@ TEST_F(DocumentLife, AHeaderKeepsItsEntityDateAndOrderAsItsFormDoes) {
     EXPECT_EQ(tried("update INTransHdr set TrType = TrType || ''" + where(receipt)), "");
     // Without lines, the entity is still the order's.
     EXPECT_EQ(tried("update INTransHdr set EntityID = '" + otherEntity + "'" + where(empty)), "NotOrdersEntity");
+    // An inspection's orders are those of its lines.
+    EXPECT_EQ(tried("update INTransDtl set ROTNo = (select min(TrNo) from MF_OrderHdr where EntityID = '" +
+                    otherEntity + "')" + where("QI2612000001")),
+              "NotOrdersEntity");
     EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate + 40" + where(receipt)), "DateOutsidePeriod");
     EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate - 40" + where(empty)), "DateOutsidePeriod");
 

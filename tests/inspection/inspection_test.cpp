@@ -116,18 +116,18 @@ TEST_F(Inspection, StockIsComparedInItsOwnUnitAndOnlyOnce) {
     clerk.type("INT2:QT", "11");
     saveLine(clerk);
     clerk.expect("Quantity issue over estimate !");
-    clerk.type("INT2:QT", "5.5");
+    clerk.type("INT2:QT", "1.5");
     clerk.press("OK");
 
-    // The 550 that the line holds are more than the 540 that it has left in stock.
+    // The 1,100 are more than the 940 left in stock and the 150 that the line holds, counted once.
     clerk.press("CHANGE");
-    EXPECT_EQ(clerk.text("LOC:QTYCMP"), "-350.0000");
+    EXPECT_EQ(clerk.text("LOC:QTYCMP"), "50.0000");
     clerk.type("INT2:QT", "11");
     clerk.press("OK");
     clerk.expect("Quantity reject over estimate !");
-    clerk.type("INT2:QT", "5.5");
+    clerk.type("INT2:QT", "1.5");
     clerk.press("OK");
-    EXPECT_THAT(clerk.cells("LIST", "Qty Reject"), ElementsAre("5.5000"));
+    EXPECT_THAT(clerk.cells("LIST", "Qty Reject"), ElementsAre("1.5000"));
 }
 
 TEST_F(Inspection, AReceiptIsOfferedAgainWhenItsInspectionIsVoided) {

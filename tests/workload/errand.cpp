@@ -354,13 +354,13 @@ public:
             throw Hands::Stopped{"overtaken"};
         pressToOpen("CHANGE");
         const int room = plant.integer(
-            "select coalesce(floor(min(InUnit(l.ItemID, o.UnitID, l.UnitID, Limit - s.Qty_completed))), 0) "
+            "select coalesce(floor(min(InUnit(l.ItemID, o.UnitID, l.UnitID, Ceiling - s.Qty_completed))), 0) "
             "from INTransDtl l join INTransHdr h using (SiteID, Sys) "
             "join MF_OrderHdr o on (o.TrNo, o.ItemID) = (h.OrderNo, l.ItemID) "
             "join MF_OrderDtl p on (p.SiteID, p.Sys, p.OperNo) = (o.SiteID, o.Sys, l.OrderLineNo) "
             "join MF_OrderDtlMch s on (s.Sys2, s.Seq) = (p.Sys2, l.InvDiscAmt) "
             "cross join lateral (values (s.Qty_ordered), ((select Qty_completed from MF_OrderDtl "
-            "where (SiteID, Sys, OperNo) = (p.SiteID, p.Sys, p.PrevOperNo)))) r (Limit) "
+            "where (SiteID, Sys, OperNo) = (p.SiteID, p.Sys, p.PrevOperNo)))) r (Ceiling) "
             "where (l.SiteID, l.Sys, l.LineNo) = (?, ?, ?)",
             ctx_.INT2.SiteID, ctx_.INT2.Sys, ctx_.INT2.LineNo);
         if (!user_.usable(kind_->figure) || room < 1)

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace korva::host {
 namespace {
@@ -203,16 +204,16 @@ void MainWindow::open(const MenuEntry& entry) {
     std::string window = entry.caption;
     std::erase(window, '&');
     start([globals = user_.globals, procedure = entry.procedure, window](Display& display) {
-        const auto connected = [&] {
-            try {
-                return Connection(globals.DSN, globals.UID, globals.PWD, window);
-            } catch (const ConnectionError&) {
-                // The server went away since signing in, which the windows at work report in these words.
-                throw ConnectionError(kConnectionLost);
-            }
-        };
-        Connection db = connected();
-        const auto ctx = std::make_unique<Context>(db, globals, display);
+        std::optional<Connection> db;
+        try {
+            db.emplace(globals.DSN, globals.UID, globals.PWD, window);
+        } catch (const ConnectionError&) {
+            // The server went away since signing in, which the windows at work report in these words and under this
+            // caption, as they do any failure of the driver.
+            display.tell({kConnectionLost, "File Error", MessageIcon::Stop});
+            return;
+        }
+        const auto ctx = std::make_unique<Context>(*db, globals, display);
         procedure();
     });
 }

@@ -33,7 +33,8 @@ public:
             passwordEntry_.hide();
             connect();
         });
-        passwordEntry_.prompt("&Password:").width(kWidth).secret().hide().onAccepted([this] { connect(); });
+        // Its room is kept while it is hidden, so that the window does not grow when a login needs a password.
+        passwordEntry_.prompt("&Password:").width(kWidth).secret().hide().keepRoom().onAccepted([this] { connect(); });
         for (Control* drop : {&site_.prompt("&Site:"), &entity_.prompt("&Entity:"), &period_.prompt("Pe&riod:")})
             drop->width(kWidth).enabledWhen([this] { return connected_; });
         Control& ok = okButton("OK", "Sign In").onAccepted([this] {

@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include "platform/values/text.h"
 #include "window.h"
 
 #include <algorithm>
@@ -246,8 +247,15 @@ bool Control::isField() const {
            kind == Kind::Drop;
 }
 
+std::string Control::fitted(std::string typed) const {
+    std::erase(typed, '\0');
+    if (picture_.type() == Type::Text && picture_.width() > 0)
+        return firstCharacters(typed, picture_.width());
+    return typed;
+}
+
 bool Control::isReadOnly() const {
-    if (look_.readOnly || (isField() && window_.viewOnly()))
+    if (look_.readOnly || (isField() && window_.fieldsReadOnly()))
         return true;
     return std::ranges::any_of(readOnlyWhen_, [](const Condition& condition) { return condition(); }) ||
            (parent_ != nullptr && parent_->isReadOnly());

@@ -143,6 +143,9 @@ private:
     friend class CodeField;
 
     bool isField() const;
+    /// What of the typed text the field takes: no NUL, and no more than its column holds, so that what is seen is what
+    /// will be saved.
+    std::string fitted(std::string typed) const;
     bool isReadOnly() const;
     bool isBlanked() const;
     bool offers(const Option& option) const { return !optionTest_ || optionTest_(option.value); }

@@ -59,6 +59,9 @@ void UpdateForm::pressOk() {
     if (viewOnly()) {
         if (TakeViewOk())
             close();
+    } else if (fieldsReadOnly()) {
+        // What can no longer change is only looked at, and OK closes it with nothing to keep.
+        close();
     } else if (TakeOk() && acceptAll() && TakeCompleted()) {
         rememberFields();
         complete();

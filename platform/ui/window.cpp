@@ -83,7 +83,7 @@ void Window::run(const Control::Handler& opened, const Control::Handler& beforeE
     while (!closing_) {
         const Input input = ctx.display.next(view());
         if (input.typed && focus_ != nullptr && focus_->isField() && !focus_->isReadOnly())
-            focus_->draft_ = input.typed;
+            focus_->draft_ = focus_->fitted(*input.typed);
         attempt(ctx, beforeEvent);
         attempt(ctx, [&] { take(input); });
     }

@@ -86,6 +86,8 @@ public:
     void setCaption(std::string caption) { caption_ = std::move(caption); }
     /// A window opened only to be looked at: its fields are read-only, and it opens no lookup.
     virtual bool viewOnly() const { return false; }
+    /// Its fields can only be read: it was opened to be looked at, or what it shows can no longer change.
+    virtual bool fieldsReadOnly() const { return viewOnly(); }
 
     void select(Control& control);
     /// Selects the control in which this field is entered, if the window has one.

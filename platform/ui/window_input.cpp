@@ -268,8 +268,8 @@ Control* Window::firstStopIn(const Control& container) const {
     return nullptr;
 }
 
-/// Tab passes over the small buttons beside a field, which have a key of their own, and over a read-only field; not over
-/// a note that is only read, which the clerk may want to scroll or copy from.
+/// Tab passes over the small buttons beside a field, which have a key of their own, and over a read-only field; not
+/// over a note that is only read, which the clerk may want to scroll or copy from.
 bool Window::isStop(const Control& control) {
     const bool besideField =
         control.look_.kind == Kind::Button && (control.look_.icon == Icon::Lookup || control.look_.icon == Icon::Clear);

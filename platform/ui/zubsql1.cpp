@@ -319,6 +319,8 @@ void ZUBSQL1::sortBy(int column) {
     const bool same = column == view_.sortColumn;
     view_.descending = same && !view_.descending;
     view_.sortColumn = column;
+    for (const Handler& sorted : onSorted_)
+        sorted();
     // What was searched for in one column means nothing in another.
     if (!same && locator_ != nullptr && !locator_->Text().empty()) {
         locator_->Clear();
@@ -490,15 +492,24 @@ void Locator::search() {
 SortBar::SortBar(Window& window, ZUBSQL1& list, std::vector<SortChoice> choices)
     : Control(window, Kind::Row), choices_(std::move(choices)) {
     std::vector<Option> labels;
-    for (const SortChoice& choice : choices_) {
-        if (list.columnOf(choice.field) == list.view_.sortColumn)
-            chosen_ = static_cast<int>(labels.size());
+    for (const SortChoice& choice : choices_)
         labels.push_back({choice.label, labels.size()});
-    }
+    follow(list);
+    // A click on a heading sorts the list too, and the choice must not go on saying otherwise.
+    list.onSorted_.push_back([this, &list] { follow(list); });
     Control& apply = window.button("SORTBUTTON", "", Icon::Refresh)
                          .tip("Click again for reverse sorting,\nwithout changing the sort by.")
-                         .onAccepted([this, &list] { list.ForceHeaderClick(choices_[chosen_].field); });
+                         .onAccepted([this, &list] {
+                             if (chosen_ >= 0)
+                                 list.ForceHeaderClick(choices_[chosen_].field);
+                         });
     prompt("Sort By:").contain({&window.drop("SORTLIST", chosen_, std::move(labels)), &apply});
+}
+
+void SortBar::follow(const ZUBSQL1& list) {
+    const auto sortedBy = std::ranges::find_if(
+        choices_, [&](const SortChoice& choice) { return list.columnOf(choice.field) == list.view_.sortColumn; });
+    chosen_ = sortedBy == choices_.end() ? -1 : static_cast<int>(sortedBy - choices_.begin());
 }
 
 } // namespace korva

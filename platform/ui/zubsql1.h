@@ -150,6 +150,8 @@ private:
     Handler afterUpdate_;
     Handler onOpen_;
     std::vector<Handler> onNewSelection_;
+    /// Run when the sort column has changed, by a heading or otherwise.
+    std::vector<Handler> onSorted_;
     std::string formatId_;
     bool formatChanged_ = false;
 
@@ -192,8 +194,11 @@ public:
     SortBar(Window& window, ZUBSQL1& list, std::vector<SortChoice> choices);
 
 private:
+    /// Shows what the list is sorted by, or nothing when that is none of the choices.
+    void follow(const ZUBSQL1& list);
+
     std::vector<SortChoice> choices_;
-    int chosen_ = 0;
+    int chosen_ = -1;
 };
 
 } // namespace korva

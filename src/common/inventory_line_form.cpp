@@ -18,7 +18,6 @@ InventoryLineForm::InventoryLineForm(Context& ctx, const Variant& variant)
       extraFields(make<ExtraFields>(lineExtraFields(ctx, variant.kind, variant.blockedCodes))),
       extraFieldsPage(extraFieldsTab(*this, extraFields)), editExtraFields(button("EXTRAFIELDS", "&Edit Extra Fields")),
       opensFrozenLots_(variant.opensFrozenLots) {
-    ok.enabledWhen([this] { return !readOnly_; });
     cancel.enabledWhen([this] { return readOnly_ || !pastCancelling_; });
     extraFields.enabledWhen([this] { return !readOnly_; });
     extraFields.group(1).enabledWhen(rights.granted("Extra Field"));
@@ -38,6 +37,9 @@ bool InventoryLineForm::Init() {
         return false;
     readOnly_ = changing() &&
                 (INT4.Approved == 1 || INT4.Void_ == 1 || currentPeriod(ctx).closedForEntry() || lockedByApproval(ctx));
+    // A line that cannot change opens as a view, so that nothing can be typed that OK would not keep.
+    if (readOnly_)
+        setCaption("View Record");
     return true;
 }
 

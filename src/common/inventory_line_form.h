@@ -33,6 +33,7 @@ protected:
     void DeleteAction() override;
     bool TakeCompleted() override;
     bool HasUnsavedEntries() const override { return edited() && !readOnly_; }
+    bool fieldsReadOnly() const override { return UpdateForm::fieldsReadOnly() || readOnly_; }
 
     bool readOnly() const { return readOnly_; }
     /// Whether somebody has approved the document by now. If so, says `refusal`, and the line can only be read.

@@ -5,6 +5,23 @@ namespace {
 
 using IssueForm = IssueWindows;
 
+// What the field shows while it is typed in is what is saved: never more than its column holds, and no NUL, which would
+// end the text there.
+TEST_F(IssueForm, AFieldTakesNoMoreThanItsColumnHolds) {
+    ScriptedUser& clerk = browsing("CLERK");
+    startIssue(clerk);
+    const auto typing = [&](const std::string& field, const std::string& text) {
+        clerk.write(field, text);
+        clerk.key(Input::Action::Activated);
+        return clerk.text(field);
+    };
+    EXPECT_EQ(typing("INT4:TRMANUALREF", std::string(24, 'R') + "ÄS"), std::string(24, 'R') + "Ä");
+    EXPECT_EQ(typing("INT4:TRMANUALREF", std::string("NIGHT\0 RUN", 10)), "NIGHT RUN");
+    EXPECT_EQ(typing("INT4:HEADERNOTE", std::string(600, 'n')).size(), 500);
+    clerk.key(Input::Action::Tab);
+    EXPECT_EQ(clerk.text("INT4:HEADERNOTE"), std::string(500, 'n'));
+}
+
 TEST_F(IssueForm, TakesOnlyARunningOrderOfTheUsersOwn) {
     ScriptedUser& clerk = browsing("CLERK");
     clerk.press("INSERT");
@@ -178,8 +195,8 @@ TEST_F(IssueForm, OnlyViewedOrShownAsVoidItStoresNothing) {
     open(1, Request::Change);
     EXPECT_FALSE(clerk.usable("OK") || clerk.usable("INSERT"));
     clerk.press("CHANGE");
-    EXPECT_FALSE(clerk.usable("OK"));
-    clerk.press("CANCEL");
+    EXPECT_FALSE(clerk.usable("INT2:QTYUSED"));
+    clerk.press("OK");
     clerk.press("CANCEL");
     EXPECT_EQ(header(number, "Void_").integer(), 0);
 

@@ -143,6 +143,26 @@ TEST_F(IssueRoad, LeavesNothingBehindWhenCancelledOrDeleted) {
     EXPECT_EQ(sql.text(everything), before);
 }
 
+TEST_F(IssueRoad, SortByFollowsAClickOnAHeading) {
+    ScriptedUser& clerk = browsing("ADMIN");
+    const auto sortedBy = [&] {
+        const ListView& list = *clerk.control("LIST").list;
+        return list.columns[list.sortColumn].title;
+    };
+    EXPECT_EQ(clerk.text("SORTLIST"), "Date");
+    clerk.clickHeading("LIST", "No");
+    EXPECT_EQ(clerk.text("SORTLIST"), "No");
+    // It is none of the choices, and the choice must not go on saying No, nor the button sort by it again.
+    clerk.clickHeading("LIST", "Qty Control Total");
+    EXPECT_EQ(clerk.text("SORTLIST"), "");
+    clerk.press("SORTBUTTON");
+    EXPECT_EQ(sortedBy(), "Qty Control Total");
+    clerk.choose("SORTLIST", "Manual Ref");
+    clerk.press("SORTBUTTON");
+    EXPECT_EQ(sortedBy(), "Manual Ref.");
+    EXPECT_EQ(clerk.text("SORTLIST"), "Manual Ref");
+}
+
 TEST_F(IssueRoad, OffersAViewerNothing) {
     ScriptedUser& viewer = browsing("VIEWER", enterIssue());
     for (const char* button : {"INSERT", "CHANGE", "DELETE"})

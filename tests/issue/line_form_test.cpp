@@ -285,9 +285,11 @@ TEST_F(IssueLine, ALineCanOnlyBeReadOnceItsIssueIsSettled) {
         storedLine("FILM", 10);
         db.run(settle, issue);
         openLine();
-        for (const char* control : {"OK", "INT2:QTYUSED", "INT2:UNITID", "INT2:REMARKS", "INT2:STRING1", "BUTTON18"})
+        for (const char* control : {"INT2:QTYUSED", "INT2:UNITID", "INT2:REMARKS", "INT2:STRING1", "BUTTON18"})
             EXPECT_FALSE(clerk.usable(control)) << control << " after " << settle;
-        clerk.press("CANCEL");
+        // It is only looked at, and OK closes it as it closes a view.
+        clerk.press("OK");
+        EXPECT_EQ(clerk.openWindows(), 0) << settle;
     }
 }
 

@@ -31,9 +31,13 @@ TEST_F(SignIn, AsksForAPasswordWhereTheServerWantsOneAndAgainAfterAFailure) {
     addGuardedLogin();
     {
         Workstation station(plant.conninfo());
+        const std::string size = station.windowSize();
         station.type("guarded{Return}guess{Return}");
         station.awaitWindow("Wrong Password");
-        station.type("{Return}It's 100%{Return}");
+        station.type("{Return}");
+        station.awaitWindow("Sign in to KORVA");
+        EXPECT_EQ(station.windowSize(), size) << "The window grew when the password was asked for";
+        station.type("It's 100%{Return}");
         station.awaitWindow("KORVA");
         station.type("{ctrl+q}");
         EXPECT_EQ(station.awaitExit(), 0);
@@ -60,6 +64,29 @@ TEST_F(SignIn, SaysOnceThatTheServerIsUnreachableOrTheDatabaseOfAnotherVersion) 
         station.type("{Return}{Escape}");
         EXPECT_EQ(station.awaitExit(), 0) << caption;
     }
+}
+
+// The menu says it under the caption that a window at work gives it, and the program goes on.
+TEST_F(SignIn, SaysUnderOneCaptionThatTheServerIsGoneWhenTheMenuOpensAWindow) {
+    Workstation station(plant.conninfo());
+    station.type("clerk{Return}");
+    station.awaitWindow("KORVA");
+    // Only this plant's database stops taking connections: the logins are the whole server's.
+    Connection server(plant.conninfo() + " dbname=postgres", "korva");
+    server.run("select set_config('korva.plant', ?, false)", sql.text("select current_database()"));
+    const auto allowConnections = [&](bool allowed) {
+        server.run("select set_config('korva.allowed', ?, false)", allowed ? "true" : "false");
+        server.run("do $$ begin execute format('alter database %I allow_connections %s', "
+                   "current_setting('korva.plant'), current_setting('korva.allowed')); end $$");
+    };
+    allowConnections(false);
+    station.type("{alt+d}i");
+    station.awaitWindow("File Error");
+    station.type("{Return}");
+    station.awaitWindow("KORVA");
+    station.type("{ctrl+q}");
+    EXPECT_EQ(station.awaitExit(), 0);
+    allowConnections(true);
 }
 
 } // namespace

@@ -91,6 +91,11 @@ void Workstation::screenshot(const std::string& name) {
         Process({"import", "-window", "root", fmt::format("{}/{}.png", folder, name)}, environment_).readAll();
 }
 
+std::string Workstation::windowSize() {
+    const std::string geometry = xdotool({"getwindowfocus", "getwindowgeometry"});
+    return geometry.substr(std::min(geometry.find("Geometry:"), geometry.size()));
+}
+
 std::string Workstation::xdotool(std::vector<std::string> arguments) {
     return Process(quietly("xdotool", std::move(arguments)), environment_).readAll();
 }

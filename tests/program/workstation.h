@@ -25,6 +25,8 @@ public:
     int awaitExit();
     /// Ends the program at once, as pulling the plug would.
     void kill();
+    /// The width and height of the window that has the keyboard, as xdotool gives them.
+    std::string windowSize();
     /// Keeps a picture of the screen under this name, in the folder that KORVA_SCREENSHOTS names if it names one.
     void screenshot(const std::string& name);
 

@@ -261,15 +261,19 @@ TEST_F(ReceiptLine, ExtraFieldsOfAnApprovedLineAreNotDroppedWithoutAsking) {
     EXPECT_EQ(sql.text("select String1 from INTransDtl where Sys = ?", ofDocument(pouches, "Sys")), "Checked");
 }
 
+// It opens as a view: nothing can be typed that OK would not keep or Esc would drop without asking, and OK closes it.
 TEST_F(ReceiptLine, AnApprovedLineCanOnlyBeRead) {
     ScriptedUser& clerk = change(pouches);
     clerk.press("CHANGE");
-    EXPECT_FALSE(clerk.usable("OK"));
-    EXPECT_FALSE(clerk.usable("INT2:LOCATIONID"));
+    EXPECT_EQ(clerk.window().caption, "View Record");
+    for (const char* field : {"INT2:QT", "INT2:QTY_INV", "INT2:REMARKS", "INT2:LOCATIONID"})
+        EXPECT_FALSE(clerk.usable(field)) << field;
     EXPECT_TRUE(clerk.usable("EXTRAFIELDS"));
-    clerk.press("LOOKUP:LOTID");
-    clerk.expect("It cannot be changed.");
+    EXPECT_TRUE(clerk.usable("OK"));
+    EXPECT_FALSE(clerk.usable("LOOKUP:LOTID"));
     EXPECT_EQ(clerk.text("LOC:LOTID"), "PO-LOTS");
+    clerk.press("OK");
+    EXPECT_EQ(clerk.window().name, "FProductReceipt");
 }
 
 } // namespace

@@ -165,8 +165,8 @@ TEST_F(ReceiptForm, TheVoidViewStoresNothing) {
     clerk.open([] { FPRODUCTRECEIPT(1); }, Request::Change);
     EXPECT_FALSE(clerk.usable("OK"));
     clerk.press("CHANGE");
-    EXPECT_FALSE(clerk.usable("OK"));
-    clerk.press("CANCEL");
+    EXPECT_FALSE(clerk.usable("INT2:QT"));
+    clerk.press("OK");
     EXPECT_THAT(clerk.cells("LIST", "Qty"), ElementsAre("200.0000"));
     clerk.press("CANCEL");
     EXPECT_EQ(ofDocument(sacks, "Void_").integer(), 0);

@@ -21,6 +21,8 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV109', 'LocationNotSet', '%s has no location.'),
     ('KV110', 'NoSuchLogin', 'There is no login %s.'),
     ('KV111', 'NoSuchSite', 'There is no site %s.'),
+    ('KV112', 'LoginExists', 'Login %s exists already.'),
+    ('KV113', 'RoleTaken', 'The server has a role %s already, which is no login of this database. Choose another name.'),
 
     ('KV201', 'Void', 'Document %s is void.'),
     ('KV202', 'Posted', 'Document %s is posted.'),
@@ -62,6 +64,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV404', 'NotSupervisor', 'Only a supervisor can change access rights.'),
     ('KV405', 'ReceiptPosted', 'A receipt made from %s is posted. Unpost it first.'),
     ('KV406', 'NoRight', 'You may not %s. %s'),
+    ('KV407', 'LogTextTooLong', 'A line of the log holds at most 1,000 characters, and its names 100.'),
 
     ('KV501', 'NotApproved', 'Document %s is not approved.'),
     ('KV502', 'NotPosted', 'Document %s is not posted.'),

@@ -176,6 +176,11 @@ language sql stable
 return case p_Kind when 'IN' then DBA.InventoryKind(p_SiteID, p_Sys) when 'MFR' then 'Request' when 'MFO' then 'Order'
                    when 'MFH' then 'Hours' when 'MFM' then 'MachineUsage' when 'INI' then 'Sheet' end;
 
+-- The kind whose rights govern a document of the windows' kinds IN, MFH or MFM.
+create function DBA.DocumentRightsKind(p_Kind text, p_SiteID text, p_Sys integer) returns text
+language sql stable
+return case p_Kind when 'IN' then DBA.InventoryKind(p_SiteID, p_Sys) when 'MFH' then 'Hours' when 'MFM' then 'MachineUsage' end;
+
 -- Whether a document of machine usage was made, which is then voided with it and by its right.
 create function DBA.MadeByMachineUsage(p_Kind text, p_SiteID text, p_Sys integer) returns boolean
 language plpgsql stable as $$
@@ -263,6 +268,66 @@ cross join (values
 -- Machine usage is renumbered by MF_MCHChangeTrno alone.
 where not (k.Kind = 'MachineUsage' and a.Action = 'renumber');
 
+-- Routines that a login calls from the windows, and that write, ask the rights of the window that calls them.
+insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Doing)
+select a.Action, k.Kind, case a.Form when 'T' then k.Browse else k.Form end, a.RightName, a.Doing || ' ' || k.Noun
+from (values
+    ('Issue', 'TMaterialIssue', 'FMaterialIssue', 'material issues', 'IN'),
+    ('Receipt', 'TProductReceipt', 'FProductReceipt', 'product receipts', 'IN'),
+    ('Inspection', 'TInspectionReceive', 'FInspectionReceive', 'receipt inspections', 'IN'),
+    ('Hours', 'THoursAccounting', 'fHoursAccounting', 'hours', 'MFH'),
+    ('MachineUsage', 'TMachineUsed', 'FMachineUsed', 'machine usage', 'MFM')) k (Kind, Browse, Form, Noun, Family)
+cross join (values
+    -- A number is taken to enter a document.
+    ('INGetNewTrNo', 'IN', 'T', 'Insert', 'enter'),
+    ('GetNewMFNo', 'MF', 'T', 'Insert', 'enter'),
+    -- A document is given its approvers as it is entered or changed.
+    ('INCreate_INTransHdr_Approval', 'IN', 'T', 'Insert', 'ask approvers of'),
+    ('INCreate_INTransHdr_Approval', 'IN', 'T', 'Change', 'ask approvers of'),
+    ('MF_CreateHATransHdrApproval', 'MFH', 'T', 'Insert', 'ask approvers of'),
+    ('MF_CreateHATransHdrApproval', 'MFH', 'T', 'Change', 'ask approvers of'),
+    ('MF_CreateMCHTransHdrApproval', 'MFM', 'T', 'Insert', 'ask approvers of'),
+    ('MF_CreateMCHTransHdrApproval', 'MFM', 'T', 'Change', 'ask approvers of'),
+    -- The receipt form holds what it changes.
+    ('HoldDocument', 'any', 'T', 'Change', 'change'),
+    ('QZ_MarkPrinted', 'any', 'T', 'Print', 'print'),
+    ('QZ_MarkPrinted', 'any', 'T', 'Reprint', 'print'),
+    -- What the line form of machine usage does as a line is typed and stored.
+    ('MF_InsStartTimeMCH', 'MFM', 'F', 'Insert', 'change the lines of'),
+    ('MF_InsStartTimeMCH', 'MFM', 'F', 'Change', 'change the lines of'),
+    ('MF_InsStartTimeMCH', 'MFM', 'T', 'Change', 'change the lines of'),
+    ('HoldOrderForLine', 'MFM', 'F', 'Insert', 'change the lines of'),
+    ('HoldOrderForLine', 'MFM', 'F', 'Change', 'change the lines of'),
+    ('HoldOrderForLine', 'MFM', 'T', 'Change', 'change the lines of'),
+    ('MF_MCHinsertIN', 'MFM', 'F', 'Insert', 'change the lines of'),
+    ('MF_MCHinsertIN', 'MFM', 'F', 'Change', 'change the lines of'),
+    ('MF_MCHinsertIN', 'MFM', 'T', 'Change', 'change the lines of'),
+    ('MF_UpdateMchUsed', 'MFM', 'T', 'Insert', 'change'),
+    ('MF_UpdateMchUsed', 'MFM', 'T', 'Change', 'change')) a (Action, Family, Form, RightName, Doing)
+where a.Family in (k.Family, 'any') or a.Family = 'MF' and k.Family in ('MFH', 'MFM');
+
+-- The kinds that are one routine's only use go under the empty kind, as the routine asks.
+update DBA.GuardedAction set Kind = ''
+where Action in ('MF_CreateHATransHdrApproval', 'MF_CreateMCHTransHdrApproval', 'MF_InsStartTimeMCH', 'HoldOrderForLine',
+                 'MF_MCHinsertIN', 'MF_UpdateMchUsed');
+
+insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Doing) values
+    ('MF_ItemQtyIssueAppException', '', 'FMaterialIssue', 'Qty Exception App.', 'accept issues beyond the plan'),
+    ('MF_LbSlitting', '', 'FPrintLabel', 'Access', 'slit rolls');
+
+-- Routines that a login may call, that write and yet ask no right of the map, and why. The rights test holds every
+-- other writing routine to the map.
+create table DBA.UnguardedRoutine (
+    Name text not null primary key,
+    Why text not null
+);
+comment on table DBA.UnguardedRoutine is 'Routines that write for any login, and why they need no right.';
+grant select on DBA.UnguardedRoutine to :"login_group";
+insert into DBA.UnguardedRoutine values
+    ('QZInsert_QZExceptionLog', 'adds a line of the audit log under the login at work'),
+    ('SettleHeldWork', 'settles what the login''s own held document did, which the guards checked as it was written'),
+    ('GrantAllRights', 'writes the rights, which only a supervisor may');
+
 -- Whether a write comes from a routine or the owner, which write on everybody's behalf and have asked for themselves,
 -- rather than straight from a login.
 create function DBA.WrittenByOwner() returns boolean
@@ -271,7 +336,8 @@ return pg_has_role(current_user, (select nspowner from pg_namespace where nspnam
 
 -- Before a login writes a document's header, line or lot itself. It runs with the rights of whoever writes, so that the
 -- writes that routines and cascades make on the owner's behalf pass. The arguments are the kind, or IN for inventory
--- documents, and whether the table holds headers.
+-- documents, and whether the table holds headers. Who added or changed a row is the login at work, whatever name it
+-- writes there: a name written by the login is replaced by its own.
 create function DBA.GuardDocumentWrite() returns trigger
 language plpgsql set search_path from current as $$
 declare
@@ -281,6 +347,7 @@ declare
     v_Action text := case when tg_argv[1] = 'lot' then 'change line'
                           else v_Verb || case when v_Header then ' document' else ' line' end end;
     v_Kind text := tg_argv[0];
+    v_Login text;
     v_New jsonb;
     v_Old jsonb;
     v_Row jsonb;
@@ -292,6 +359,14 @@ begin
     v_New := to_jsonb(new);
     v_Old := to_jsonb(old);
     v_Row := coalesce(v_New, v_Old);
+    if tg_op <> 'DELETE' then
+        v_Login := left(CurrentLogin(), 12);
+        new := jsonb_populate_record(new, jsonb_strip_nulls(jsonb_build_object(
+            'added_by', case when tg_op = 'INSERT' then v_Login else v_Old ->> 'added_by' end,
+            'changed_by', case when coalesce(v_New ->> 'changed_by', '') = '' then v_New ->> 'changed_by'
+                               when v_New ->> 'changed_by' is distinct from v_Old ->> 'changed_by' then v_Login
+                               else v_Old ->> 'changed_by' end)));
+    end if;
     if v_Kind = 'IN' and v_Header then
         v_Kind := InventoryKindOf((v_Row ->> 'transcode')::integer, (v_Row ->> 'mf')::integer,
                                   (v_Row ->> 'pos_')::integer);
@@ -307,8 +382,9 @@ begin
             v_Action := v_Verb || ' new document';
         elsif tg_op = 'UPDATE' and v_New ->> 'trno' is distinct from v_Old ->> 'trno' then
             -- Completing a new document replaces a number typed by hand by the next of the counter, which the
-            -- database has just given; that is entering it, not renumbering it.
-            v_Action := case when v_New ->> 'trno' = current_setting('korva.given_number', true)
+            -- counter gave to this very header in this transaction; that is entering it, not renumbering it.
+            v_Action := case when CompletesDocument(tg_table_name, v_New ->> 'siteid', (v_New ->> 'sys')::integer,
+                                                    v_New ->> 'trno')
                              then v_Verb || ' new document' else 'renumber' end;
         end if;
     end if;
@@ -319,7 +395,7 @@ end
 $$;
 
 -- The guard runs as the login that writes, which asks these itself.
-grant execute on function DBA.WrittenByOwner(), DBA.InventoryKindOf(integer, integer, integer),
+grant execute on function DBA.WrittenByOwner(), DBA.CurrentLogin(), DBA.InventoryKindOf(integer, integer, integer),
     DBA.InventoryKind(text, integer) to :"login_group";
 
 do $$
@@ -360,3 +436,68 @@ begin
     insert into GLBATCHUSERS (BatchID, LoginID) select BatchID, p_Login from GLBATCH on conflict do nothing;
 end
 $$;
+
+
+-- Whether a login's rights let it write anything at all: a supervisor does; so does whoever holds a right other than
+-- opening a window, seeing costs, printing or a "Restrict" right, which takes away.
+create function DBA.Writes(p_Login text) returns boolean
+language sql stable
+return exists (select from DBA.QZUsers where LoginID = p_Login and Level = 3)
+    or exists (select from DBA.SEC s join DBA.AccessRight r using (AccessKey)
+               where s.LoginID = p_Login and s.Mask >> (r.Position - 1) & 1 = 1
+                 and r.Name <> all ('{Access,TotalCost,COGS,Preview,Print,Reprint,Print2,Print3,Print4,Print5}')
+                 and r.Name not like 'Restrict%');
+
+-- Only the logins whose rights let them write hold the grants to write the tables that the windows write, which the
+-- writers' role keeps as the pattern (it has no members). So a login that only reads cannot lock those tables or
+-- their rows, which would keep everybody else waiting. The grants are the database's own, whereas a role's members
+-- are the whole server's, and they follow the rights table and the supervisors.
+create function DBA.FollowMasks(p_Logins text[] default null) returns void
+language plpgsql set search_path from current as $$
+declare
+    v_Writers constant regrole := to_regrole(quote_ident((select Name || '_writer' from LoginGroup)));
+    v_Login record;
+    v_Statement text;
+begin
+    for v_Login in
+        select u.LoginID, Writes(u.LoginID) Writes,
+               exists (select from pg_class c, aclexplode(c.relacl) a
+                       where c.oid = 'DBA.SEC'::regclass and a.grantee = r.oid) Writing
+        from QZUsers u join pg_roles r on r.rolname = u.LoginID
+        where p_Logins is null or u.LoginID = any (p_Logins)
+        order by u.LoginID
+    loop
+        continue when v_Login.Writes = v_Login.Writing;
+        for v_Statement in
+            select case when v_Login.Writes
+                        then format('grant %s on table %s to %I', a.privilege_type, c.oid::regclass, v_Login.LoginID)
+                        else format('revoke all on table %s from %I', c.oid::regclass, v_Login.LoginID) end
+            from pg_class c, aclexplode(c.relacl) a
+            where c.relnamespace = 'dba'::regnamespace and a.grantee = v_Writers
+            union
+            select case when v_Login.Writes
+                        then format('grant %s (%s) on table %s to %I', a.privilege_type,
+                                    string_agg(quote_ident(t.attname), ', '), t.attrelid::regclass, v_Login.LoginID)
+                        else format('revoke all on table %s from %I', t.attrelid::regclass, v_Login.LoginID) end
+            from pg_attribute t, aclexplode(t.attacl) a
+            where t.attrelid in (select oid from pg_class where relnamespace = 'dba'::regnamespace)
+              and a.grantee = v_Writers
+            group by t.attrelid, a.privilege_type
+        loop
+            execute v_Statement;
+        end loop;
+    end loop;
+end
+$$;
+
+create function DBA.FollowMasksOfAll() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    perform FollowMasks();
+    return null;
+end
+$$;
+create trigger FollowMasks after insert or update or delete on DBA.SEC
+    for each statement execute function DBA.FollowMasksOfAll();
+create trigger FollowMasks after insert or update of Level or delete on DBA.QZUsers
+    for each statement execute function DBA.FollowMasksOfAll();

@@ -58,13 +58,15 @@ begin
 end
 $$;
 
--- Starts a new machine-usage line where the latest of the document's other lines finishes, or else now.
+-- Starts a new machine-usage line where the latest of the document's other lines finishes, or else now. Only on a
+-- document whose lines may still change.
 create function DBA.MF_InsStartTimeMCH(p_SiteID text, p_Sys integer, p_LineNo integer) returns void
 language plpgsql security definer set search_path from current as $$
 declare
     v_Start timestamp;
 begin
-    perform LockDocument('MFM', p_SiteID, p_Sys);
+    perform RequireRight('MF_InsStartTimeMCH');
+    perform RequireChangeable(LockDocument('MFM', p_SiteID, p_Sys), '{}');
     select coalesce(max(Finish_MCH_DATE + coalesce(Finish_MCH_TIME, '00:00')), date_trunc('minute', localtimestamp))
     into v_Start from MF_MCHTransDtl where (SiteID, Sys) = (p_SiteID, p_Sys) and LineNo <> p_LineNo;
     update MF_MCHTransDtl set Start_MCH_DATE = v_Start::date, Start_MCH_TIME = v_Start::time

@@ -55,11 +55,18 @@ return (
       and (l.classid, l.objid, l.objsubid) = (DBA.HoldKey(p_Kind, p_SiteID)::oid, p_Sys::oid, 2)
     limit 1);
 
--- Holds a document open for change until the transaction ends. Answers who holds it already, and then holds nothing;
--- or null.
+-- Holds a document open for change until the transaction ends, for a login who may change it: one still being entered
+-- is the Insert right's too. Answers who holds it already, and then holds nothing; or null.
 create function DBA.HoldDocument(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language plpgsql security definer set search_path from current as $$
+declare
+    v_Document constant AnyDocument := DocumentOf(p_Kind, p_SiteID, p_Sys);
 begin
+    if v_Document.Kind is null then
+        perform Refuse('NoSuchDocument');
+    end if;
+    perform RequireRight(case when v_Document.TrNo like ':%' then 'change new document' else 'HoldDocument' end,
+                         coalesce(DocumentRightsKind(p_Kind, p_SiteID, p_Sys), ''));
     if not pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys) then
         return coalesce(HolderOf(p_Kind, p_SiteID, p_Sys),
                         'Another user holds this record.|Please try again in a moment.');

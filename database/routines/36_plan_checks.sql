@@ -56,6 +56,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_Document constant AnyDocument := LockDocument('IN', p_SiteID, p_Sys);
 begin
+    perform RequireRight('MF_ItemQtyIssueAppException');
     perform Refuse(nullif(FrozenBy(v_Document), 'HasApproval'), v_Document.TrNo);
     if not IsOwner() and not exists (select from INTransHdrApproval
                                      where (SiteID, Sys, ApproverID) = (p_SiteID, p_Sys, CurrentLogin())) then

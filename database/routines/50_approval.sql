@@ -25,33 +25,67 @@ begin
 end
 $$;
 
--- The approval rows of an inventory document. A caller cannot get an easier line by naming less than it is worth.
-create function DBA.INCreate_INTransHdr_Approval(p_SiteID text, p_Sys integer, p_TrType text, p_Total numeric)
-returns void
-language sql security definer set search_path from current as $$
-    select LockDocument('IN', p_SiteID, p_Sys);
-    select CreateApprovalRows('IN', p_SiteID, p_Sys, (select ApprovalSetID from QZTRTYPE where TrType = p_TrType),
-                              greatest(p_Total,
-                                       (select NetAmt from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys))));
+-- The approval rows of an inventory document, from its type's set. A caller cannot get an easier line by naming less
+-- than it is worth.
+create function DBA.InventoryApprovalRows(p_SiteID text, p_Sys integer, p_Total numeric) returns void
+language sql as $$
+    select CreateApprovalRows('IN', p_SiteID, p_Sys, (select ApprovalSetID from QZTRTYPE where TrType = h.TrType),
+                              greatest(p_Total, h.NetAmt))
+    from INTransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
 $$;
 
 -- The approval rows of an hours document, by what it costs.
-create function DBA.MF_CreateHATransHdrApproval(p_SiteID text, p_Sys integer, p_TrType text) returns void
-language sql security definer set search_path from current as $$
-    select LockDocument('MFH', p_SiteID, p_Sys);
-    select CreateApprovalRows('MFH', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType),
+create function DBA.HoursApprovalRows(p_SiteID text, p_Sys integer) returns void
+language sql as $$
+    select CreateApprovalRows('MFH', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = h.TrType),
                               (select coalesce(sum(Cost), 0) from MF_HATransDtl
-                               where (SiteID, Sys) = (p_SiteID, p_Sys)));
+                               where (SiteID, Sys) = (p_SiteID, p_Sys)))
+    from MF_HATransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
 $$;
 
 -- The approval rows of machine usage, by what its hours will cost.
-create function DBA.MF_CreateMCHTransHdrApproval(p_SiteID text, p_Sys integer, p_TrType text) returns void
-language sql security definer set search_path from current as $$
-    select LockDocument('MFM', p_SiteID, p_Sys);
-    select CreateApprovalRows('MFM', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = p_TrType), (
+create function DBA.MachineApprovalRows(p_SiteID text, p_Sys integer) returns void
+language sql as $$
+    select CreateApprovalRows('MFM', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = h.TrType), (
         select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime,
                                        h.Labor, d.Type, h.McID, d.ActivityID)), 0)
-        from MF_MCHTransHdr h join MF_MCHTransDtl d using (SiteID, Sys) where (SiteID, Sys) = (p_SiteID, p_Sys)));
+        from MF_MCHTransDtl d where (d.SiteID, d.Sys) = (p_SiteID, p_Sys)))
+    from MF_MCHTransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
+$$;
+
+-- Before a login has a document's approvers asked anew: the document is locked, the login may enter or change it,
+-- and nobody has approved it yet, since approvers once they have begun no longer change.
+create function DBA.RequireMayAskApprovers(p_Action text, p_Kind text, p_SiteID text, p_Sys integer) returns void
+language plpgsql as $$
+declare
+    v_Document constant AnyDocument := LockDocument(p_Kind, p_SiteID, p_Sys);
+begin
+    perform RequireRight(p_Action, case p_Kind when 'IN' then coalesce(InventoryKind(p_SiteID, p_Sys), '') else '' end);
+    if v_Document.Approved = 1 or GetDetailApproved(p_SiteID, p_Sys, p_Kind) = 1 then
+        perform Refuse('HasApproval', v_Document.TrNo);
+    end if;
+end
+$$;
+
+-- The windows' way to the approval rows. The type, like the value, is the stored header's: the third argument, the
+-- type that the window shows, is not trusted.
+create function DBA.INCreate_INTransHdr_Approval(p_SiteID text, p_Sys integer, text, p_Total numeric)
+returns void
+language sql security definer set search_path from current as $$
+    select RequireMayAskApprovers('INCreate_INTransHdr_Approval', 'IN', p_SiteID, p_Sys);
+    select InventoryApprovalRows(p_SiteID, p_Sys, p_Total);
+$$;
+
+create function DBA.MF_CreateHATransHdrApproval(p_SiteID text, p_Sys integer, text) returns void
+language sql security definer set search_path from current as $$
+    select RequireMayAskApprovers('MF_CreateHATransHdrApproval', 'MFH', p_SiteID, p_Sys);
+    select HoursApprovalRows(p_SiteID, p_Sys);
+$$;
+
+create function DBA.MF_CreateMCHTransHdrApproval(p_SiteID text, p_Sys integer, text) returns void
+language sql security definer set search_path from current as $$
+    select RequireMayAskApprovers('MF_CreateMCHTransHdrApproval', 'MFM', p_SiteID, p_Sys);
+    select MachineApprovalRows(p_SiteID, p_Sys);
 $$;
 
 -- The line of the approval set that governs a document, or 0.
@@ -162,7 +196,8 @@ end
 $$;
 
 -- Before an approval row changes. It is its own login's to mark, and also a supervisor's to clear. The header's lock
--- makes approvers take turns, so the last of them sees all the others.
+-- makes approvers take turns, so the last of them sees all the others. A login's mark is dated by the database, the
+-- day it is made, and its date is not changed otherwise.
 create function DBA.GuardApprovalRow() returns trigger
 language plpgsql security definer set search_path from current as $$
 declare
@@ -180,6 +215,11 @@ begin
         perform RequireMayApprove(v_Document, old.ApproverNo, old.GroupNo);
     elsif new.Approved < old.Approved then
         perform RequireMayUnapprove(v_Document, old.ApproverNo, old.GroupNo);
+    end if;
+    if not IsOwner() and tg_argv[0] <> 'INI' then
+        new := jsonb_populate_record(new, jsonb_build_object('approveddate',
+            case when new.Approved = old.Approved then (to_jsonb(old) ->> 'approveddate')
+                 when new.Approved = 1 then current_date::text end));
     end if;
     return new;
 end

@@ -50,11 +50,19 @@ end
 $$;
 
 -- Keeps everybody else from reporting to the order until the transaction ends, so that what MF_CheckOverload answers
--- from now on still holds when the line is stored. The line's documents come first in the order of locks.
+-- from now on still holds when the line is stored. The line's documents come first in the order of locks. Only a login
+-- who may change the line holds an order through it, and only through a line of a document that may still change.
 create function DBA.HoldOrderForLine(p_SiteID text, p_Sys integer, p_LineNo integer, p_OrderNo text) returns void
 language plpgsql security definer set search_path from current as $$
+declare
+    v_Usage AnyDocument;
 begin
-    perform LockDocument('MFM', p_SiteID, p_Sys);
+    perform RequireRight('HoldOrderForLine');
+    v_Usage := LockDocument('MFM', p_SiteID, p_Sys);
+    perform Refuse(FrozenBy(v_Usage), v_Usage.TrNo);
+    if not exists (select from MF_MCHTransDtl where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo)) then
+        perform Refuse('NoSuchLine');
+    end if;
     perform LockMadeDocuments(array[(p_SiteID, p_Sys)::DocumentKey], p_LineNo);
     perform LockOrders(array[p_OrderNo]);
 end
@@ -242,8 +250,8 @@ end
 $$;
 
 -- Puts the document's number into the manual reference of everything made from it.
-create function DBA.MF_UpdateMchUsed(p_SiteID text, p_Sys integer) returns void
-language plpgsql security definer set search_path from current as $$
+create function DBA.FollowUsageNumber(p_SiteID text, p_Sys integer) returns void
+language plpgsql as $$
 declare
     v_TrNo constant text := coalesce((LockDocument('MFM', p_SiteID, p_Sys)).TrNo, '');
 begin
@@ -253,6 +261,15 @@ begin
       and h.TrManualRef <> v_TrNo;
     update MF_HATransHdr h set TrManualRef = v_TrNo from MF_MCHTransDtl l
     where (l.SiteID, l.Sys) = (p_SiteID, p_Sys) and h.TrNo = l.trnoHrAC and h.TrManualRef <> v_TrNo;
+end
+$$;
+
+-- The same, as the form does once it has stored the document.
+create function DBA.MF_UpdateMchUsed(p_SiteID text, p_Sys integer) returns void
+language plpgsql security definer set search_path from current as $$
+begin
+    perform RequireRight('MF_UpdateMchUsed');
+    perform FollowUsageNumber(p_SiteID, p_Sys);
 end
 $$;
 
@@ -268,7 +285,7 @@ begin
         perform Refuse('NumberMalformed');
     end if;
     update MF_MCHTransHdr set TrNo = p_TrNo where (SiteID, Sys) = (p_SiteID, p_Sys);
-    perform MF_UpdateMchUsed(p_SiteID, p_Sys);
+    perform FollowUsageNumber(p_SiteID, p_Sys);
 exception when unique_violation then
     perform Refuse('NumberTaken');
 end

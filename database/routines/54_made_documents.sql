@@ -23,7 +23,7 @@ begin
                             Expected_Dlv, Expected_Arv, TrManualRef, TrManualRef2, TaxInvoiceNo, OrderNo, ProjectID,
                             LocationID, CustBillTo, CustSellTo, TaxCalc, CurrencyID, Added_by)
     values (p_Usage.SiteID, p_Usage.PeriodID, p_Usage.EntityID, RatePeriod(v_Type.XRType, p_Usage.TrDate),
-            INGetNewTrNo(v_Type.TrType, p_Usage.PeriodID), v_Type.TrType, p_TransCode, 1, p_Usage.TrDate,
+            NextInventoryNumber(v_Type.TrType, p_Usage.PeriodID), v_Type.TrType, p_TransCode, 1, p_Usage.TrDate,
             p_Usage.TrTime, p_Usage.TrDate, p_Usage.TrDate, coalesce(p_Usage.TrNo, ''), v_Order.TrManualRef,
             v_Order.TrManualRef2, p_OrderNo, v_Order.ProjectID, v_Order.LocationID, p_Usage.Labor, p_Usage.Shift, 'N',
             (select Ccy1 from QZSetup), left(CurrentLogin(), 12))
@@ -88,7 +88,7 @@ begin
     set QT = p_Line.QT, UnitID = p_Line.UnitID, QTY2 = p_Line.QTY2, QTY_INV = p_Line.Qty_Reject,
         ReasonID = p_Line.ReasonID, Changed_by = left(CurrentLogin(), 12)
     where (SiteID, Sys, LineNo) = (v_Received.SiteID, v_Received.Sys, v_Received.LineNo);
-    perform INCreate_INTransHdr_Approval(v_Receipt.SiteID, v_Receipt.Sys, v_Receipt.TrType, 0);
+    perform InventoryApprovalRows(v_Receipt.SiteID, v_Receipt.Sys, 0);
 end
 $$;
 
@@ -158,7 +158,7 @@ begin
     end loop;
 
     if v_Issue.Sys is not null then
-        perform INCreate_INTransHdr_Approval(v_Issue.SiteID, v_Issue.Sys, v_Issue.TrType, 0);
+        perform InventoryApprovalRows(v_Issue.SiteID, v_Issue.Sys, 0);
     end if;
 end
 $$;
@@ -175,7 +175,7 @@ begin
     end if;
     insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrManualRef, TrManualRef2, TrDate,
                                TrTime, ProjectID, Labor, Shift, Added_by)
-    select p_Usage.SiteID, p_Usage.PeriodID, p_Usage.EntityID, GetNewMFNo(v_TrType, p_Usage.PeriodID), v_TrType, TrNo,
+    select p_Usage.SiteID, p_Usage.PeriodID, p_Usage.EntityID, NextManufacturingNumber(v_TrType, p_Usage.PeriodID), v_TrType, TrNo,
            coalesce(p_Usage.TrNo, ''), TrManualRef2, p_Usage.TrDate, p_Usage.TrTime, ProjectID, p_Usage.Labor,
            p_Usage.Shift, left(CurrentLogin(), 12)
     from MF_OrderHdr where TrNo = p_Line.OrderNo
@@ -186,7 +186,7 @@ begin
     values (v_Hours.SiteID, v_Hours.Sys, p_Line.Type, p_Line.OperNo, p_Usage.McID, p_Line.Seq, p_Line.ActivityID,
             p_Line.SetupTime, p_Line.ProdTime, p_Line.WaitTime, left(p_Line.Remark, 25), p_Line.Start_MCH_DATE,
             p_Line.Start_MCH_TIME, p_Line.Finish_MCH_DATE, p_Line.Finish_MCH_TIME, v_Hours.Added_by);
-    perform MF_CreateHATransHdrApproval(v_Hours.SiteID, v_Hours.Sys, v_TrType);
+    perform HoursApprovalRows(v_Hours.SiteID, v_Hours.Sys);
     update MF_MCHTransDtl set trnoHrAC = v_Hours.TrNo
     where (SiteID, Sys, LineNo) = (p_Line.SiteID, p_Line.Sys, p_Line.LineNo);
 end
@@ -202,6 +202,7 @@ declare
     v_Usage MF_MCHTransHdr;
     v_Line MF_MCHTransDtl;
 begin
+    perform RequireRight('MF_MCHinsertIN');
     perform LockMachineWork(array[(p_SiteID, p_Sys)::DocumentKey], p_LineNo);
     select * into v_Usage from MF_MCHTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys);
     select * into v_Line from MF_MCHTransDtl where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo);

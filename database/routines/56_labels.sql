@@ -33,6 +33,7 @@ begin
         and p_FromCut between 0 and p_ToCut and p_ToCut <= 9999 and p_CutStep > 0) is not true then
         perform Refuse('BadSlitRange');
     end if;
+    perform RequireRight('MF_LbSlitting');
     perform LockDocument('MFM', p_SiteID, p_Sys);
     select * into v_Own from MF_LabelHdr
     where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo) order by LabelNo limit 1;

@@ -30,7 +30,7 @@ begin
     insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, TrDate,
                             TrManualRef, SuppID, LocationID, LocationID2, TaxCalc, CurrencyID, Added_by)
     select v_Type.SiteID, new.PeriodID, v_Type.EntityID, RatePeriod(XRType, new.Date_),
-           RatePeriod(XRTypeTax, new.Date_), INGetNewTrNo(TrType, new.PeriodID), TrType, 20, new.Date_,
+           RatePeriod(XRTypeTax, new.Date_), NextInventoryNumber(TrType, new.PeriodID), TrType, 20, new.Date_,
            left(new.LaNo, 25), new.SuppID, new.LocationID, v_Type.QCPassedLocationID, 'N', (select Ccy1 from QZSetup),
            left(CurrentLogin(), 12)
     from QZTRTYPE where TrType = v_Type.TransferType

@@ -16,12 +16,14 @@ create function DBA.QZ_PermissionReportID(text, text, text, p_Mode integer) retu
 language sql immutable security definer set search_path from current
 return p_Mode;
 
--- Marks a document of kind IN, MFH or MFM as printed. Labels, of kind None, keep no such mark.
+-- Marks a document of kind IN, MFH or MFM as printed, for a login who may print or reprint it. Labels, of kind None,
+-- keep no such mark.
 create function DBA.QZ_MarkPrinted(p_Kind text, p_SiteID text, p_Sys integer) returns void
 language plpgsql security definer set search_path from current as $$
 begin
     if p_Kind in ('IN', 'MFH', 'MFM') then
         perform LockDocument(p_Kind, p_SiteID, p_Sys);
+        perform RequireRight('QZ_MarkPrinted', coalesce(DocumentRightsKind(p_Kind, p_SiteID, p_Sys), ''));
         execute format('update %s set Printed = 1 where %s', HeaderTable(p_Kind), KeyCondition(p_Kind))
             using p_SiteID, p_Sys;
     end if;

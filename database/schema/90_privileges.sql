@@ -1,8 +1,11 @@
 -- Every login of this database is a member of its group role, named after the database: korva_user for korva. It
--- alone may connect, so that plants which share a server stay apart. It reads everything and writes only what the
--- windows write; states, costs, balances, journals and master data change through the routines alone.
+-- alone may connect, so that plants which share a server stay apart. It reads everything. The writers' role,
+-- korva_user_writer, holds what a login whose rights write anything may write: only what the windows write. It has no
+-- members; each such login is given the same grants (FollowMasks). States, costs, balances, journals and master data
+-- change through the routines alone.
 
 select current_database() || '_user' login_group \gset
+select current_database() || '_user_writer' writer_group \gset
 
 create table DBA.LoginGroup (
     Name text not null primary key
@@ -13,11 +16,12 @@ insert into DBA.LoginGroup values (:'login_group');
 select format('create role %I nologin', :'login_group') where to_regrole(:'login_group') is null \gexec
 select format('revoke connect, temporary on database %I from public', current_database()) \gexec
 select format('grant connect, temporary on database %I to %I', current_database(), :'login_group') \gexec
+select format('create role %I nologin', :'writer_group') where to_regrole(:'writer_group') is null \gexec
 
 grant usage on schema DBA to :"login_group";
 grant select on all tables in schema DBA to :"login_group";
 
-select format('grant insert (%2$s), update (%2$s), delete on DBA.%1$s to %3$I', Name, Writable, :'login_group')
+select format('grant insert (%2$s), update (%2$s), delete on DBA.%1$s to %3$I', Name, Writable, :'writer_group')
 from (
         select t.Name, string_agg(quote_ident(a.attname), ', ') Writable
         from (values
@@ -38,8 +42,8 @@ from (
 grant update (Approved, ApprovedDate)
     on DBA.INTransHdrApproval, DBA.MF_PRTransHdrApproval, DBA.MF_OrderHdrApproval,
        DBA.MF_HATransHdrApproval, DBA.MF_MCHTransHdrApproval
-    to :"login_group";
-grant update (Approved) on DBA.INItemInspectSheetApproval to :"login_group";
+    to :"writer_group";
+grant update (Approved) on DBA.INItemInspectSheetApproval to :"writer_group";
 
 -- A trigger narrows this to supervisors.
-grant insert, update, delete on DBA.SEC to :"login_group";
+grant insert, update, delete on DBA.SEC to :"writer_group";

@@ -20,8 +20,8 @@ void runCodeList(const char* name, Codes Tables::*table, std::string record::QZS
 
 } // namespace
 
-std::string INGETNEWTRNO(Context& ctx, const std::string& type, int period) {
-    return ctx.sql.call("INGetNewTrNo", type, period).text();
+std::string INGETNEWTRNO(Context& ctx, const std::string& type, int period, const std::string& site, int sys) {
+    return ctx.sql.call("INGetNewTrNo", type, period, site, sys).text();
 }
 
 Decimal INGETCONVUNIT(Context& ctx, const std::string& unitSet, const std::string& fromUnit, const std::string& toUnit,

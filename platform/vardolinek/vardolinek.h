@@ -5,8 +5,9 @@
 // The inventory-transaction library.
 namespace korva {
 
-/// Takes the next document number of a type in a period.
-std::string INGETNEWTRNO(Context& ctx, const std::string& type, int period);
+/// Takes the next document number of a type in a period for the header being completed, which the database then
+/// lets the login write over the header's provisional or hand-typed number.
+std::string INGETNEWTRNO(Context& ctx, const std::string& type, int period, const std::string& site, int sys);
 /// A quantity in another unit of its unit set.
 Decimal INGETCONVUNIT(Context& ctx, const std::string& unitSet, const std::string& fromUnit, const std::string& toUnit,
                       Decimal quantity);

@@ -64,7 +64,7 @@ void InventoryForm::createApprovalRows() {
 }
 
 std::string InventoryForm::nextNumber() {
-    return INGETNEWTRNO(ctx, INT4.TrType, INT4.PeriodID);
+    return INGETNEWTRNO(ctx, INT4.TrType, INT4.PeriodID, INT4.SiteID, INT4.Sys);
 }
 
 void InventoryForm::applyType() {

@@ -142,7 +142,9 @@ private:
         return newAndUnnumbered() || (document.provisionalNumber() && !HAH.TrType.empty());
     }
 
-    std::string nextNumber() override { return sql.call("GetNewMFNo", HAH.TrType, GLO.CurrentPeriod).text(); }
+    std::string nextNumber() override {
+        return sql.call("GetNewMFNo", HAH.TrType, GLO.CurrentPeriod, HAH.SiteID, HAH.Sys).text();
+    }
 
     void documentStored() override { writeAuditLine(document, kHoursTrail, inserting() ? "create" : "change"); }
 

@@ -267,7 +267,9 @@ private:
 
     void createApprovalRows() override { sql.call("MF_CreateMCHTransHdrApproval", MCH.SiteID, MCH.Sys, MCH.TrType); }
 
-    std::string nextNumber() override { return sql.call("GetNewMFNo", MCH.TrType, MCH.PeriodID).text(); }
+    std::string nextNumber() override {
+        return sql.call("GetNewMFNo", MCH.TrType, MCH.PeriodID, MCH.SiteID, MCH.Sys).text();
+    }
 
     void documentStored() override {
         writeAuditLine(document, kAuditTrail, inserting() ? "create" : "change");

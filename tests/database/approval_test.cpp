@@ -81,16 +81,27 @@ TEST_F(Approval, FollowsItsSet) {
 
 TEST_F(Approval, RowsAreReplacedUntilOneIsApproved) {
     const std::string number = enter("Line", enter("Document", "IMA", "PO-MIX"), "FILM", 400);
-    const auto approversFrom = [&](const char* type) {
-        as("CLERK").run(on("INCreate_INTransHdr_Approval", number, type, 0));
+    // The window names a type and a total; the stored header's own count.
+    const auto ask = [&](Connection& login, const char* type) {
+        return refusal(login, on("INCreate_INTransHdr_Approval", number, type, 0));
+    };
+    const auto approvers = [&] {
         return show("select ApproverID from INTransHdrApproval where Sys = ? order by ApproverNo", sys(number));
     };
-    EXPECT_EQ(approversFrom("SH"), "");
-    EXPECT_EQ(show(on("GetPK_Approval", number, "IN")), "0");
-    EXPECT_EQ(approversFrom("IMA"), "FOREMAN, MANAGER") << "understating the total must not spare an approver";
+    EXPECT_EQ(ask(as("CLERK"), "SH"), "");
+    EXPECT_EQ(approvers(), "FOREMAN, MANAGER") << "neither another type nor understating the total spares an approver";
+    EXPECT_EQ(ask(as("VIEWER"), "IMA"), "NoRight");
     as("FOREMAN").run(mark(number, "FOREMAN"));
     EXPECT_EQ(show(on("GetDetailApproved", number, "IN")), "1");
-    EXPECT_EQ(approversFrom("IMP"), "FOREMAN, MANAGER");
+    EXPECT_EQ(ask(as("CLERK"), "IMP"), "HasApproval");
+    EXPECT_EQ(approvers(), "FOREMAN, MANAGER");
+
+    // No set, no rows.
+    const std::string unset = enter("Line", enter("Document", "IMA", "PO-MIX"), "FILM", 1);
+    db.run("update QZTRTYPE set ApprovalSetID = null where TrType = 'IMA'");
+    as("CLERK").run(on("INCreate_INTransHdr_Approval", unset, "IMA", 0));
+    EXPECT_EQ(show("select count(*) from INTransHdrApproval where Sys = ?", sys(unset)), "0");
+    EXPECT_EQ(show(on("GetPK_Approval", unset, "IN")), "0");
 }
 
 TEST_F(Approval, NeedsALiveDocumentWithAFinalNumber) {

@@ -61,8 +61,11 @@ protected:
                     outcome = refusal(connection, Sql(std::string_view(attempt.statement(login))));
                 }
                 const bool refused = (" " + attempt.refused + " ").find(" " + login + " ") != std::string::npos;
+                // A login whose rights write nothing holds no grant to write the tables, so the server refuses
+                // it before any guard does.
                 if (refused)
-                    EXPECT_EQ(outcome, "NoRight") << login << ": " << attempt.action << " " << attempt.kind;
+                    EXPECT_THAT(outcome, testing::AnyOf("NoRight", "42501"))
+                        << login << ": " << attempt.action << " " << attempt.kind;
                 else if (login == "ADMIN")
                     EXPECT_EQ(outcome, attempt.otherwise) << login << ": " << attempt.action << " " << attempt.kind;
                 else
@@ -103,6 +106,10 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
     const std::string lot = show("select LineNo || ', ' || quote_literal(LotID) from INTransLot l join INTransHdr h "
                                  "using (SiteID, Sys) where h.OrderNo = 'PO-LOTS' and h.TransCode = 5 limit 1");
     const std::string lotReceipt = show("select TrNo from INTransHdr where OrderNo = 'PO-LOTS' and TransCode = 5");
+    const std::string freshIssue = this->issue("PO-MIX", "FILM", "1");
+    const std::string freshReceipt = enter("Line", enter("Document", "FG", "PO-MIX"), "BAG", 1);
+    const std::string freshInspection = enter("Inspect", receipt, 1);
+    const std::string label = show("select Sys || ', ' || LineNo from MF_LabelHdr order by LabelNo limit 1");
 
     const auto call = [this](const char* routine, const std::string& number, const std::string& arguments = "") {
         return [routine, key = fmt::format("'MAIN', {}", sys(number)), arguments](const std::string&) {
@@ -212,6 +219,50 @@ TEST_F(Rights, EveryGuardedRoutineRefusesWhatTheMasksRefuse) {
         {"approve", "Hours", approve("MFH", "true"), "VIEWER"},
         {"approve", "MachineUsage", approve("MFM", "true"), "VIEWER"},
         {"approve", "Sheet", approve("INI", "true"), "VIEWER"},
+
+        {"INGetNewTrNo", "Issue", plain(fmt::format("select INGetNewTrNo('IMQ', 2, 'MAIN', {})", sys(freshIssue))),
+         "VIEWER"},
+        {"INGetNewTrNo", "Receipt", plain(fmt::format("select INGetNewTrNo('FG', 2, 'MAIN', {})", sys(freshReceipt))),
+         "VIEWER"},
+        {"INGetNewTrNo", "Inspection", plain("select INGetNewTrNo('QI', 2)"), "VIEWER"},
+        {"GetNewMFNo", "Hours", plain("select GetNewMFNo('HA', 2)"), "VIEWER"},
+        {"GetNewMFNo", "MachineUsage", plain(fmt::format("select GetNewMFNo('MS', 2, 'MAIN', {})", sys(usage))),
+         "VIEWER"},
+        {"INCreate_INTransHdr_Approval", "Issue", call("INCreate_INTransHdr_Approval", freshIssue, "'SH', 0"),
+         "VIEWER"},
+        {"INCreate_INTransHdr_Approval", "Receipt", call("INCreate_INTransHdr_Approval", freshReceipt, "'SH', 0"),
+         "VIEWER"},
+        {"INCreate_INTransHdr_Approval", "Inspection", call("INCreate_INTransHdr_Approval", freshInspection, "'SH', 0"),
+         "VIEWER"},
+        {"MF_CreateHATransHdrApproval", "", call("MF_CreateHATransHdrApproval", hours, "'SH'"), "VIEWER"},
+        {"MF_CreateMCHTransHdrApproval", "", call("MF_CreateMCHTransHdrApproval", usage, "'SH'"), "VIEWER"},
+        {"HoldDocument", "Issue", plain(fmt::format("select HoldDocument('IN', 'MAIN', {})", sys(issue))), "VIEWER"},
+        {"HoldDocument", "Receipt", plain(fmt::format("select HoldDocument('IN', 'MAIN', {})", sys(receipt))),
+         "VIEWER"},
+        {"HoldDocument", "Inspection", plain(fmt::format("select HoldDocument('IN', 'MAIN', {})", sys(inspection))),
+         "VIEWER"},
+        {"HoldDocument", "Hours", plain(fmt::format("select HoldDocument('MFH', 'MAIN', {})", sys(hours))), "VIEWER"},
+        {"HoldDocument", "MachineUsage", plain(fmt::format("select HoldDocument('MFM', 'MAIN', {})", sys(usage))),
+         "VIEWER"},
+        {"QZ_MarkPrinted", "Issue", plain(fmt::format("select QZ_MarkPrinted('IN', 'MAIN', {})", sys(issue))),
+         "VIEWER"},
+        {"QZ_MarkPrinted", "Receipt", plain(fmt::format("select QZ_MarkPrinted('IN', 'MAIN', {})", sys(receipt))),
+         "VIEWER"},
+        {"QZ_MarkPrinted", "Inspection", plain(fmt::format("select QZ_MarkPrinted('IN', 'MAIN', {})", sys(inspection))),
+         "VIEWER"},
+        {"QZ_MarkPrinted", "Hours", plain(fmt::format("select QZ_MarkPrinted('MFH', 'MAIN', {})", sys(hours))),
+         "VIEWER"},
+        {"QZ_MarkPrinted", "MachineUsage", plain(fmt::format("select QZ_MarkPrinted('MFM', 'MAIN', {})", sys(usage))),
+         "VIEWER"},
+        {"MF_InsStartTimeMCH", "", call("MF_InsStartTimeMCH", usage, "1"), "VIEWER"},
+        {"HoldOrderForLine", "", call("HoldOrderForLine", usage, "1, 'PO-BAGS'"), "VIEWER"},
+        {"MF_MCHinsertIN", "", call("MF_MCHinsertIN", usage, "1, '', '', 0"), "VIEWER"},
+        {"MF_UpdateMchUsed", "", call("MF_UpdateMchUsed", usage), "VIEWER"},
+        // Only an approver of the issue accepts it beyond the plan.
+        {"MF_ItemQtyIssueAppException", "", call("MF_ItemQtyIssueAppException", issue, "'PO-MIX', '', 'Spilt'"),
+         "VIEWER"},
+        {"MF_LbSlitting", "", plain(fmt::format("select MF_LbSlitting('MAIN', {}, 'A', 'B', 1, 2, 1, '')", label)),
+         "VIEWER"},
     };
 
     // Every action of the map is tried, and nothing else.
@@ -337,21 +388,170 @@ TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {
     EXPECT_EQ(tried, mapped);
 
     expectRefusals(attempts);
+}
 
-    // Completing a document gives it the counter's next number, which is no renumbering.
+// Completing a document, which gives the header being entered the counter's next number, is no renumbering; but
+// nothing else makes a new number pass for that, whatever the client has set.
+TEST_F(Rights, OnlyTheCounterCompletesTheDocumentThatItNumbers) {
     Connection& clerk = as("CLERK");
-    const Transaction completing(clerk);
-    const std::string next = clerk.run("select INGetNewTrNo('IM', 2)").first().text();
-    EXPECT_EQ(refusal(clerk, Sql("update INTransHdr set TrNo = ? where (SiteID, Sys) = ('MAIN', ?)", next,
-                                 documents.at("Issue").second)),
-              "");
+    const int numbered = sys(issue("PO-MIX", "FILM", "1"));
+    const auto renumber = [&](int document, const std::string& number) {
+        return refusal(clerk,
+                       Sql("update INTransHdr set TrNo = ? where (SiteID, Sys) = ('MAIN', ?)", number, document));
+    };
+    const auto fresh = [&] {
+        return clerk
+            .run("insert into INTransHdr (SiteID, PeriodID, EntityID, TrType, TransCode, Mf, TrDate) "
+                 "select SiteID, PeriodID, EntityID, TrType, TransCode, Mf, TrDate from INTransHdr "
+                 "where Sys = ? returning Sys",
+                 numbered)
+            .first()
+            .integer();
+    };
+    const auto next = [&](int document) {
+        return clerk.run("select INGetNewTrNo('IMQ', 2, 'MAIN', ?)", document).first().text();
+    };
+    {
+        const Transaction completing(clerk);
+        const int entered = fresh();
+        EXPECT_EQ(renumber(entered, next(entered)), "");
+        // Typed by hand under another type first.
+        const int typed = fresh();
+        EXPECT_EQ(renumber(typed, "HAND-1"), "");
+        EXPECT_EQ(renumber(typed, next(typed)), "");
+        EXPECT_EQ(renumber(typed, next(typed)), "NoRight") << "its number is the counter's already";
+        EXPECT_EQ(renumber(numbered, next(entered)), "NoRight") << "given to another header";
+        EXPECT_EQ(renumber(numbered, next(numbered)), "NoRight");
+        EXPECT_EQ(renumber(numbered, clerk.run("select INGetNewTrNo('IMQ', 2)").first().text()), "NoRight");
+    }
+    for (const char* forged : {"IMQ2612888888", ":80"}) {
+        const Transaction forging(clerk);
+        clerk.run("select set_config('korva.given_number', ?, true)", forged);
+        EXPECT_EQ(renumber(numbered, forged), "NoRight") << forged;
+    }
+    // A number given in a transaction that has ended completes nothing.
+    const int typed = fresh();
+    EXPECT_EQ(renumber(typed, "HAND-2"), "");
+    const std::string given = next(typed);
+    EXPECT_EQ(renumber(typed, given), "NoRight");
 }
 
 TEST_F(Rights, ALotIsWrittenUnderTheRightsOfItsLine) {
     // Its line takes its quantity from it.
     const Sql lot("update INTransLot set QT = QT where LotID = 'PO-LOTS'");
+    // The viewer writes hours, so that the server lets it write the tables and the guard has the say.
+    grant("VIEWER", "THoursAccounting", 0b11);
     EXPECT_EQ(refusal(as("VIEWER"), lot), "NoRight");
     EXPECT_EQ(refusal(as("CLERK"), lot), "");
+}
+
+// A routine that only reads is declared so, and the server then refuses it any write. Every other routine that a
+// login may call asks its right through the map, or is listed with the reason why it needs none.
+TEST_F(Rights, EveryRoutineThatALoginMayCallAndThatWritesAsksTheMap) {
+    const Rows unguarded =
+        db.run("select p.oid::regprocedure::text from pg_proc p "
+               "where p.pronamespace = 'dba'::regnamespace and p.provolatile = 'v' "
+               "and has_function_privilege((select Name from LoginGroup), p.oid, 'execute') "
+               "and not exists (select from GuardedAction where lower(Action) = p.proname) "
+               "and not exists (select from UnguardedRoutine where lower(Name) = p.proname) order by 1");
+    std::vector<std::string> names;
+    for (int row = 0; row < unguarded.size(); ++row)
+        names.push_back(unguarded.at(row, 0).text());
+    EXPECT_THAT(names, testing::IsEmpty());
+    EXPECT_EQ(show("select Name from UnguardedRoutine u where not exists (select from pg_proc "
+                   "where pronamespace = 'dba'::regnamespace and proname = lower(u.Name))"),
+              "");
+}
+
+TEST_F(Rights, WhoDidItIsTheLoginAtWork) {
+    // Names that a login writes become its own, whatever it writes.
+    const std::vector<std::pair<const char*, std::string>> headers = {
+        {"INTransHdr", fmt::format("Sys = {}", sys(issue("PO-MIX", "FILM", "1")))},
+        {"MF_HATransHdr", "Sys = (select min(Sys) from MF_HATransHdr where Approved = 0 and Void_ = 0)"},
+        {"MF_MCHTransHdr", fmt::format("Sys = {}", sys(produce("BAG1", "PO-BAGS", 20, 10)))},
+    };
+    for (const auto& [table, key] : headers) {
+        const std::string added = show(fmt::format("select Added_by from {} where {}", table, key));
+        as("FOREMAN").run(Sql(std::string_view(
+            fmt::format("update {} set Added_by = 'FORGED', Changed_by = 'FORGED' where {}", table, key))));
+        EXPECT_EQ(show(fmt::format("select Added_by, Changed_by from {} where {}", table, key)), added + " FOREMAN")
+            << table;
+    }
+    const int entered =
+        as("CLERK")
+            .run("insert into MF_MCHTransHdr (SiteID, PeriodID, EntityID, TrType, TrDate, TrTime, McID, "
+                 "Shift, Labor, Added_by, Changed_by) values ('MAIN', 2, 'PACK', 'MS', current_date, "
+                 "'00:00', 'SLT1', '2', 'OPER', 'FOREMAN', '') returning Sys")
+            .first()
+            .integer();
+    EXPECT_EQ(show("select Added_by, Changed_by from MF_MCHTransHdr where Sys = ?", entered), "CLERK ");
+    as("CLERK").run("update MF_MCHTransHdr set FooterNote = 'x' where Sys = ?", entered);
+    EXPECT_EQ(show("select Changed_by from MF_MCHTransHdr where Sys = ?", entered), "")
+        << "a name only where one is written";
+
+    // An approval is dated as it is marked, and only then.
+    const std::string number = issue("PO-MIX", "FILM", "1");
+    as("FOREMAN").run("update INTransHdrApproval set Approved = 1, ApprovedDate = date '1999-01-01' "
+                      "where Sys = ? and ApproverID = 'FOREMAN'",
+                      sys(number));
+    const auto dated = [&] {
+        return show("select ApprovedDate = current_date from INTransHdrApproval "
+                    "where Sys = ? and ApproverID = 'FOREMAN'",
+                    sys(number));
+    };
+    EXPECT_EQ(dated(), "t");
+    as("FOREMAN").run("update INTransHdrApproval set ApprovedDate = date '1999-01-01' "
+                      "where Sys = ? and ApproverID = 'FOREMAN'",
+                      sys(number));
+    EXPECT_EQ(dated(), "t");
+
+    // A login that takes on its group role is still itself in the log, which takes only a line's worth of text.
+    Connection& viewer = as("VIEWER");
+    viewer.run(Sql("set role ?", Sql::identifier(sql.text("select Name from LoginGroup"))));
+    viewer.run("select QZInsert_QZExceptionLog(0, 'Looked', 'Test', 'Transaction', 'Issue')");
+    EXPECT_EQ(show("select LoginID from QZExceptionLog where LogText = 'Looked'"), "VIEWER");
+    EXPECT_EQ(refusal(viewer, Sql("select QZInsert_QZExceptionLog(0, repeat('x', 1001), 'Test', 'Transaction', "
+                                  "'Issue')")),
+              "LogTextTooLong");
+    viewer.run("reset role");
+}
+
+// Only a login whose rights write anything may lock the tables that the windows write, or their rows, on which
+// everybody else would wait.
+TEST_F(Rights, AReaderTakesNoLockThatOthersWaitFor) {
+    Connection& viewer = as("VIEWER");
+    const std::vector<Sql> locks = {
+        Sql("lock table INTransHdr in exclusive mode"),
+        Sql("select from INTransHdr where TrNo = 'IMQ2612000001' for update"),
+        Sql("select from MF_MCHTransDtl for share"),
+        Sql("select from SEC for update"),
+        Sql("delete from INTransHdr where TrNo = 'IMQ2612000001'"),
+    };
+    const auto outcomes = [&] {
+        std::string all;
+        for (const Sql& lock : locks) {
+            const Transaction undone(viewer);
+            all += refusal(viewer, lock) + ";";
+        }
+        return all;
+    };
+    EXPECT_EQ(outcomes(), "42501;42501;42501;42501;42501;");
+    EXPECT_EQ(refusal(viewer, Sql("select HoldDocument('IN', 'MAIN', ?)", sys("IMQ2612000001"))), "NoRight");
+
+    // The writers follow the rights table.
+    grant("VIEWER", "TMaterialIssue", 0b111);
+    EXPECT_EQ(outcomes(), ";;;;NoRight;");
+    grant("VIEWER", "TMaterialIssue", 1);
+    EXPECT_EQ(outcomes(), "42501;42501;42501;42501;42501;");
+}
+
+TEST_F(Rights, AddLoginTakesNoRoleOfAnotherPlant) {
+    EXPECT_EQ(refusal("select AddLogin('CLERK', 'Casey again')"), "LoginExists");
+    const std::string stranger = fmt::format("STRANGER{}", getpid());
+    db.run(Sql("create role ? login", Sql::identifier(stranger)));
+    EXPECT_EQ(refusal(Sql("select AddLogin(?, 'Of another plant')", stranger)), "RoleTaken");
+    EXPECT_EQ(show("select count(*) from QZUsers where LoginID = ?", stranger), "0");
+    db.run(Sql("drop role ?", Sql::identifier(stranger)));
 }
 
 // The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.

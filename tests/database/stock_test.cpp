@@ -170,6 +170,7 @@ TEST_F(Stock, IssuesAreMeasuredAgainstThePlan) {
     EXPECT_EQ(checks(), "01");
     enter("Line", enter("Line", second, "CORE", 1), "INK", 401, "G");
     EXPECT_EQ(checks(), "10");
+    grant("VIEWER", "FMaterialIssue", 1 << 9); // "Qty Exception App."
     EXPECT_EQ(refusal(as("VIEWER"), on("MF_ItemQtyIssueAppException", second, "PO-BAGS", "MANAGER", "")), "NotOwnRow");
     as("MANAGER").run(on("MF_ItemQtyIssueAppException", second, "PO-BAGS", "MANAGER", "Spilt"));
     EXPECT_EQ(checks(), "11");

@@ -204,6 +204,9 @@ private:
         size_t longest = 0; ///< The longest text measured so far.
         int pixels = 0;
         bool byUser = false;
+        /// Measured on the first rows that it showed. It keeps that width whatever rows it shows later, so that a
+        /// column does not push the last ones out of sight when the clerk goes to the end of a long list.
+        bool settled = false;
     };
 
     const ListView& list() const { return *cells_.list(); }
@@ -284,6 +287,8 @@ private:
             if (width.byUser || column.width == 0)
                 continue;
             width.pixels = std::max(width.pixels, heading_->widthFor(index));
+            if (std::exchange(width.settled, width.settled || !list().rows.empty()))
+                continue;
             for (const std::vector<std::string>& row : list().rows) {
                 // Measuring is slow, and a much shorter text is not a wider one.
                 if (column.icon != Icon::None || row[index].size() + 2 < width.longest)

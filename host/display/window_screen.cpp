@@ -4,6 +4,7 @@
 #include "containers.h"
 #include "look.h"
 
+#include <QFontMetrics>
 #include <QLayout>
 #include <QScrollArea>
 
@@ -88,7 +89,12 @@ WindowScreen::WindowScreen(Chain& chain, WindowView view) : Screen(chain), scrol
 
 QSize WindowScreen::sizeHint() const {
     constexpr QSize kSmallest(320, 80);
-    return scroller_->widget()->sizeHint().expandedTo(kSmallest);
+    // The whole caption fits in the title bar, beside the window's icon and its three buttons, which take about this.
+    constexpr int kTitleBarRest = 120;
+    QFont title = font();
+    title.setBold(true);
+    const int captioned = QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarRest;
+    return scroller_->widget()->sizeHint().expandedTo(kSmallest).expandedTo({captioned, 0});
 }
 
 // The window grows when controls appear that need more room, but leaves alone a size that the user gave it.

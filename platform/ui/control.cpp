@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace korva {
 namespace {
@@ -151,11 +152,41 @@ Control& Control::required(bool required) {
 }
 
 bool Control::enabled() const {
-    return look_.enabled && allHold(enabledWhen_) && (parent_ == nullptr || parent_->enabled());
+    return ownRuling(Aspect::Enabled).holds && (parent_ == nullptr || parent_->enabled());
 }
 
 bool Control::shown() const {
-    return look_.shown && allHold(shownWhen_) && (parent_ == nullptr || parent_->shown());
+    return ownRuling(Aspect::Shown).holds && (parent_ == nullptr || parent_->shown());
+}
+
+std::string Control::whyOff() const {
+    for (const Control* around = this; around != nullptr; around = around->parent_)
+        for (const Aspect aspect : {Aspect::Shown, Aspect::Enabled, Aspect::Writable})
+            if (Ruling ruling = around->ownRuling(aspect); !ruling.holds)
+                return ruling.why;
+    return {};
+}
+
+Ruling Control::ownRuling(Aspect aspect) const {
+    const bool flag = aspect == Aspect::Enabled ? look_.enabled
+                      : aspect == Aspect::Shown ? look_.shown
+                                                : !look_.readOnly;
+    const std::vector<Condition>& conditions = aspect == Aspect::Enabled ? enabledWhen_
+                                               : aspect == Aspect::Shown ? shownWhen_
+                                                                         : readOnlyWhen_;
+    if (const RuleBook* book = window_.rules_) {
+        if (std::optional<Ruling> ruling = book->rule(*this, aspect)) {
+            // A table's row replaces the control's own conditions, such as a list's for its buttons. A switch thrown
+            // by a handler beside it would be the same rule written twice, one of them out of sight.
+            if (!flag)
+                throw std::logic_error(look_.name + " is switched off beside its row in " + window_.name());
+            return *ruling;
+        }
+    }
+    if (aspect == Aspect::Writable)
+        return {.holds =
+                    flag && std::ranges::none_of(conditions, [](const Condition& condition) { return condition(); })};
+    return {.holds = flag && allHold(conditions)};
 }
 
 Control& Control::onAccepted(Handler handler) {
@@ -221,6 +252,8 @@ void Control::describe(ControlView& view) const {
     view.shown = shown();
     view.enabled = enabled();
     view.readOnly = isReadOnly();
+    if (!view.shown || !view.enabled || view.readOnly)
+        view.why = whyOff();
     view.choice = binding_ && isBlanked() ? -1 : choice();
     for (const Option& option : options_) {
         if (!offers(option))
@@ -255,10 +288,9 @@ std::string Control::fitted(std::string typed) const {
 }
 
 bool Control::isReadOnly() const {
-    if (look_.readOnly || (isField() && window_.fieldsReadOnly()))
+    if (isField() && window_.fieldsReadOnly())
         return true;
-    return std::ranges::any_of(readOnlyWhen_, [](const Condition& condition) { return condition(); }) ||
-           (parent_ != nullptr && parent_->isReadOnly());
+    return !ownRuling(Aspect::Writable).holds || (parent_ != nullptr && parent_->isReadOnly());
 }
 
 bool Control::isBlanked() const {

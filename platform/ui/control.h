@@ -2,6 +2,7 @@
 
 #include "display.h"
 #include "platform/values/picture.h"
+#include "rule_table.h"
 
 #include <functional>
 #include <optional>
@@ -88,6 +89,9 @@ public:
     /// Shown, and not on a page at the back.
     bool inSight() const { return shown() && onPageInFront(); }
     bool editable() const { return isField() && usable() && !isReadOnly(); }
+    /// Why it is hidden, disabled or read-only, as its window's table says; empty when it is none of these, or when
+    /// what keeps it off has no table row.
+    std::string whyOff() const;
 
     // What it does.
 
@@ -147,6 +151,8 @@ private:
     /// will be saved.
     std::string fitted(std::string typed) const;
     bool isReadOnly() const;
+    /// What its own row, or failing that its own switches and conditions, say about one aspect.
+    Ruling ownRuling(Aspect aspect) const;
     bool isBlanked() const;
     bool offers(const Option& option) const { return !optionTest_ || optionTest_(option.value); }
     bool onPageInFront() const;

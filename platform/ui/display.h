@@ -68,6 +68,8 @@ struct ControlView {
     bool shown = true;   ///< Neither it nor anything around it is hidden. It may still lie on a page at the back.
     bool enabled = true; ///< Neither it nor anything around it is disabled.
     bool readOnly = false;
+    /// Why it is hidden, disabled or read-only, in the user's words, where its window says.
+    std::string why;
     bool required = false;
     bool bold = false;
     bool secret = false; ///< An entry that does not show what is typed.

@@ -121,6 +121,18 @@ Control& Window::adopt(std::unique_ptr<Control> control) {
 }
 
 WindowView Window::view() {
+    // What the window shows is decided once from the state it is in after the event.
+    struct Settled {
+        explicit Settled(const RuleBook* rules) : rules(rules) {
+            if (rules != nullptr)
+                rules->settle();
+        }
+        ~Settled() {
+            if (rules != nullptr)
+                rules->unsettle();
+        }
+        const RuleBook* rules;
+    } settled(rules_);
     keepFocusReachable();
     const auto indexOf = [](const Control* control) { return control != nullptr ? control->index_ : -1; };
     WindowView view{.name = name_,

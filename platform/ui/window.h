@@ -84,6 +84,9 @@ public:
 
     const std::string& name() const { return name_; }
     void setCaption(std::string caption) { caption_ = std::move(caption); }
+    /// From now on the table decides the controls that it has rows for. It must outlive the window's use of it.
+    void ruledBy(const RuleBook& rules) { rules_ = &rules; }
+
     /// A window opened only to be looked at: its fields are read-only, and it opens no lookup.
     virtual bool viewOnly() const { return false; }
     /// Its fields can only be read: it was opened to be looked at, or what it shows can no longer change.
@@ -145,6 +148,7 @@ private:
     std::string caption_;
     std::vector<std::unique_ptr<Control>> controls_;
     Control* root_ = nullptr;
+    const RuleBook* rules_ = nullptr;
     Control* defaultButton_ = nullptr;
     Control* cancelButton_ = nullptr;
     std::multimap<Input::Action, Control::Handler> handlers_;

@@ -334,7 +334,8 @@ int ScriptedUser::reach(const std::string& name) {
         }
     }
     if (!usable(name))
-        cannot("{} in \"{}\" is {}", name, caption(), shown(name) ? "disabled or read-only" : "hidden");
+        cannot("{} in \"{}\" is {}{}", name, caption(), shown(name) ? "disabled or read-only" : "hidden",
+               why(name).empty() ? "" : ": " + why(name));
     return index;
 }
 

@@ -69,6 +69,8 @@ public:
     bool shown(const std::string& name) const { return control(name).shown; }
     /// Shown, enabled and not read-only.
     bool usable(const std::string& name) const;
+    /// Why it is hidden, disabled or read-only, as the window's table says; empty when it is usable.
+    const std::string& why(const std::string& name) const { return control(name).why; }
 
     /// The cells of a list's column, top to bottom. An icon reads as "1", no icon as "".
     std::vector<std::string> cells(const std::string& list, const std::string& column) const;

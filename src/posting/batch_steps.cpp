@@ -9,36 +9,31 @@ using enum BatchStep::LastArgument;
 
 const BatchDocuments kReceipts{.title = "Receive FG/Product",
                                .name = "RECEIVEFG",
-                               .table = "INTransHdr",
-                               .marks = "TransCode = 5 and Mf = 1",
+                               .source = "IN",
                                .inventoryTypes = true,
                                .typeCode = TransCode::Receipt};
 
 const BatchDocuments kIssues{.title = "Inspection Receive FG / Product && Issue Material",
                              .name = "ISSUE",
-                             .table = "INTransHdr",
-                             .marks = "TransCode = 6 and Mf in (1, 3)",
+                             .source = "IN",
                              .inventoryTypes = true,
                              .typeCode = TransCode::Issue};
 
 const BatchDocuments kHours{.title = "Hours Accounting",
                             .name = "HOURSACC",
-                            .table = "MF_HATransHdr",
-                            .marks = "true",
+                            .source = "HA",
                             .inventoryTypes = false,
                             .typeCode = MfTransCode::Hours};
 
 const BatchDocuments kOrders{.title = "Production Order",
                              .name = "PRODORDER",
-                             .table = "MF_OrderHdr",
-                             .marks = "TransCode = 1",
+                             .source = "ORD",
                              .inventoryTypes = false,
                              .typeCode = MfTransCode::ProductionOrder};
 
 const BatchDocuments kTransfers{.title = "Transfer / Return Material",
                                 .name = "TRANSFER",
-                                .table = "INTransHdr",
-                                .marks = "TransCode = 20 and Mf = 1",
+                                .source = "IN",
                                 .inventoryTypes = true,
                                 .typeCode = TransCode::Transfer};
 
@@ -74,9 +69,7 @@ const BatchDirection kPosting{
                {.documents = kOrders,
                 .button = "POSTPRODORDER",
                 .routine = "MF_BatchPostProdOrder",
-                .finishText = "Process posting Production Order finish",
-                .dateColumn = "Date_Closed",
-                .state = "Status = 5"},
+                .finishText = "Process posting Production Order finish"},
                {.documents = kTransfers,
                 .button = "POSTTRANSFER",
                 .routine = "MF_BatchPostTransfer",
@@ -101,8 +94,7 @@ const BatchDirection kUnposting{
                {.documents = kOrders,
                 .button = "POSTPRODORDER",
                 .routine = "MF_BatchUnPostProdOrder",
-                .finishText = "Process unposting Production Order finish",
-                .state = "Status = 6"},
+                .finishText = "Process unposting Production Order finish"},
                {.documents = kHours,
                 .button = "POSTHOURSACC",
                 .routine = "MF_BatchUnPostHoursAcc",
@@ -127,12 +119,9 @@ Sql typesOnOffer(const BatchDocuments& documents, const std::string& login) {
 }
 
 Sql countWaiting(const BatchDirection& direction, const BatchStep& step, const BatchChoice& choice, bool approved) {
-    return Sql("select count(*) from DBA.? where ?", Sql(step.documents.table),
-               Sql::allOf({step.documents.marks, step.state,
-                           Sql("Approved = ? and Posted = ? and Void_ = 0", approved, !direction.posts),
-                           Sql("? between ? and ?", Sql(step.dateColumn), choice.fromDate, choice.toDate),
-                           Sql("EntityID between ? and ?", choice.fromEntity, choice.toEntity),
-                           Sql("TrType between ? and ?", choice.fromType, choice.toType)}));
+    return Sql("select DBA.BatchWaiting(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", step.documents.source, choice.fromDate,
+               choice.toDate, choice.fromEntity, choice.toEntity, choice.fromType, choice.toType,
+               step.documents.typeCode, !direction.posts, approved);
 }
 
 Sql callOf(const BatchDirection& direction, const BatchStep& step, const BatchChoice& choice) {

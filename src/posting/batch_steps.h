@@ -12,10 +12,10 @@ struct BatchDocuments {
     const char* title;
     /// Ends the names of the step's controls.
     const char* name;
-    const char* table;
-    /// Tells these documents from the others in their table.
-    const char* marks;
-    /// The transaction types on offer: inventory types or manufacturing types, of this code.
+    /// What the database's batch routines call these documents: IN, HA or ORD.
+    const char* source;
+    /// The transaction types on offer: inventory types or manufacturing types, of this code. An inventory
+    /// document's code is also its TransCode, by which the batch tells receipts, issues and transfers apart.
     bool inventoryTypes;
     int typeCode;
 };
@@ -30,9 +30,6 @@ struct BatchStep {
     LastArgument lastArgument = LastArgument::None;
     const char* finishText;
 
-    const char* dateColumn = "TrDate";
-    /// What else a document must be for this step to take it.
-    const char* state = "true";
     /// A document that is left behind for want of approval counts among the failures.
     bool reportsUnapproved = false;
 };

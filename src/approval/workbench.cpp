@@ -6,9 +6,6 @@
 namespace korva {
 namespace {
 
-constexpr const char* kRights = "Access|Approve|ApproveAll|ApprovePR|ApproveAllPR|ApprovePO|ApproveAllPO|"
-                                "ApproveHA|ApproveAllHA|ApproveMCH|ApproveAllMCH|ApproveINIIS|ApproveAllINIIS";
-
 class Workbench : public WindowManager {
 public:
     explicit Workbench(Context& ctx) : WindowManager(ctx, "TPendingApproval", "Pending Transaction Approval for User") {
@@ -65,7 +62,7 @@ private:
         desk_->enter();
     }
 
-    const RightsMask rights_{*this, "TINApproval", kRights};
+    const RightsMask rights_{*this, rights::TINApproval};
     const CountedWindow counted_;
     Bench bench_{*this, rights_, make<Locator>()};
     Control& sheet_ = tabs();

@@ -14,9 +14,8 @@ struct HeaderKind {
     std::string name;
     std::string caption;
     std::string captionLead;
-    std::string rightsKey;
     /// Every list has "Insert", "Change" and "Delete" for the lines, "Immediate", and the right to change the date.
-    std::string rightsList;
+    RightsKey rights;
     std::string dateRight = "Trdate";
     /// How finely a new document takes the server's time.
     Clock clock = Clock::ToTheMinute;
@@ -99,7 +98,7 @@ protected:
 
     const HeaderKind kind;
     const Document& document = kind.document;
-    RightsMask rights{*this, kind.rightsKey, kind.rightsList};
+    RightsMask rights{*this, kind.rights};
 
     // As of the last Reset.
     Period period;

@@ -14,7 +14,7 @@ bool lockedByApproval(Context& ctx) {
 } // namespace
 
 InventoryLineForm::InventoryLineForm(Context& ctx, const Variant& variant)
-    : UpdateForm(ctx, variant.name, variant.caption, ctx.INT2), rights(*this, variant.name, variant.rights),
+    : UpdateForm(ctx, variant.name, variant.caption, ctx.INT2), rights(*this, variant.rights),
       extraFields(make<ExtraFields>(lineExtraFields(ctx, variant.kind, variant.blockedCodes))),
       extraFieldsPage(extraFieldsTab(*this, extraFields)), editExtraFields(button("EXTRAFIELDS", "&Edit Extra Fields")),
       opensFrozenLots_(variant.opensFrozenLots) {

@@ -14,11 +14,10 @@ namespace korva {
 class InventoryLineForm : public UpdateForm {
 protected:
     struct Variant {
-        /// Also the key of its rights.
         const char* name;
         const char* caption;
         /// Has at least "Access", "Extra Field" and "Extra Fields Btn".
-        const char* rights = "Access|Extra Field|Extra Fields Btn";
+        RightsKey rights;
         /// The kind of document, as the extra fields know it.
         const char* kind;
         BlockedCodes blockedCodes = BlockedCodes::Taken;

@@ -9,8 +9,8 @@ constexpr size_t kSlots = 32;
 
 } // namespace
 
-RightsMask::RightsMask(WindowManager& window, std::string key, std::string_view list)
-    : ctx_(window.ctx), key_(std::move(key)), names_(split(list, "|")) {
+RightsMask::RightsMask(WindowManager& window, RightsKey rights)
+    : ctx_(window.ctx), key_(rights.key), names_(split(rights.list, "|")) {
     window.admitWhen([this] {
         ds_Refresh(ctx_);
         if (!has("Access"))
@@ -18,9 +18,10 @@ RightsMask::RightsMask(WindowManager& window, std::string key, std::string_view 
         return has("Access");
     });
     window.on(Input::Action::Activated, [this] { ds_Refresh(ctx_); });
-    window.on(Input::Action::RightsEditor, [this, slots = std::string(list).append(kSlots - names_.size(), '|')] {
-        ds_SetAccess(ctx_, key_, slots);
-    });
+    window.on(Input::Action::RightsEditor,
+              [this, slots = std::string(rights.list).append(kSlots - names_.size(), '|')] {
+                  ds_SetAccess(ctx_, key_, slots);
+              });
 }
 
 bool RightsMask::has(std::string_view right) const {

@@ -2,20 +2,20 @@
 
 #include "platform/rights/rights.h"
 #include "platform/ui/window_manager.h"
+#include "rights_lists.h"
 
 namespace korva {
 
 /// Guards a window: it opens only with the right "Access", and Ctrl+F8 opens the rights editor.
 ///
-///     RightsMask rights{*this, "PClosePO", "Access|Restrict Ignore"};
+///     RightsMask rights{*this, rights::PClosePO};
 ///     ignore.shownWhen(rights.unrestricted("Restrict Ignore"));
 ///
 /// Conditions on controls are asked at every event, so a right that is granted or withdrawn takes effect at once.
 class RightsMask {
 public:
-    /// `list` names the rights in the order of their bits, with "|" between them. Empty slots at its end may be left
-    /// out.
-    RightsMask(WindowManager& window, std::string key, std::string_view list);
+    /// The key and its list come from the rights map, which the database's routines ask too.
+    RightsMask(WindowManager& window, RightsKey rights);
 
     /// False also for a right that this window's list does not have.
     bool has(std::string_view right) const;

@@ -9,9 +9,9 @@ namespace korva {
 
 /// What tells one transaction browse from another, as far as data can say it.
 struct BrowseKind {
-    std::string name; ///< Also its rights key.
+    std::string name;
     std::string caption;
-    std::string rightsList;
+    RightsKey rights;
     Document document;
 
     std::function<void()> form;
@@ -73,7 +73,7 @@ protected:
 
     const BrowseKind kind;
     const Document& document = kind.document;
-    RightsMask rights{*this, kind.name, kind.rightsList};
+    RightsMask rights{*this, kind.rights};
 
     /// The current period, as of this event.
     Period period;

@@ -23,8 +23,7 @@ BrowseKind hoursDocuments(Context& ctx) {
     auto& HAH = ctx.HAH;
     return {.name = "THoursAccounting",
             .caption = "Hours Accounting",
-            .rightsList = "Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo||Approve|"
-                          "Print2|Print3|Print4|Print5|Preview",
+            .rights = rights::THoursAccounting,
             .document = Document::hours(ctx),
             .form = FHoursAccounting,
             .changeNumber = ChangeHATrNo,

@@ -191,7 +191,7 @@ private:
     std::string machineName_;
     bool locked_ = false;
 
-    RightsMask rights_{*this, "FHoursAccountingDtl", "Access"};
+    RightsMask rights_{*this, rights::FHoursAccountingDtl};
     CodeField& operation_ = make<CodeField>(entry(HAD.OperNo), "LOOKUP:OPERNO", MFOD3.OperNo,
                                             [this] { SELECTOPERATIONNO(std::string(Glo.OrderNo)); });
     CodeField& step_ = make<CodeField>(entry(HAD.Seq), "LOOKUP:MACHINE", MFOD2.Seq, SELECTMACHINEPRODUCTION);

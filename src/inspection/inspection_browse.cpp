@@ -15,8 +15,7 @@ BrowseKind inspections(Context& ctx) {
     auto& INT4 = ctx.INT4;
     return {.name = "TInspectionReceive",
             .caption = "Inspection Receive FG/Product",
-            .rightsList = "Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|"
-                          "Approve|Print2|Print3|Print4|Print5|Preview",
+            .rights = rights::TInspectionReceive,
             .document = Document::inventory(ctx, kInspectionKind),
             .form = FINSPECTIONRECEIVE,
             // A line without a quantity is no fault here: it says that the goods passed.

@@ -28,9 +28,7 @@ HeaderKind inspection(Context& ctx) {
         .name = "FInspectionReceive",
         .caption = "Update Inspection",
         .captionLead = "Inspection - ",
-        .rightsKey = "FInspectionReceive",
-        .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|ExtraField1|ExtraField2|"
-                      "ExtraField3|ExtraField4|ExtraField5|ExtraField6",
+        .rights = rights::FInspectionReceive,
         .document = Document::inventory(ctx, kInspectionKind),
         .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
         .lineForm = FINSPECTIONRECEIVEDTL,

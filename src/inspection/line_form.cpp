@@ -22,6 +22,7 @@ public:
     explicit InspectionLineForm(Context& ctx)
         : GoodsLineForm(ctx, {.name = "FInspectionReceiveDtl",
                               .caption = "Update Inspection Detail",
+                              .rights = rights::FInspectionReceiveDtl,
                               .kind = kInspectionKind,
                               .opensFrozenLots = true}) {
         order_.readOnlyWhen([this] { return !inserting() || !INT2.OrderNo.empty(); });

@@ -10,8 +10,7 @@ BrowseKind issues(Context& ctx) {
     auto& INT4 = ctx.INT4;
     return {.name = "TMaterialIssue",
             .caption = "Issue Material",
-            .rightsList = "Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|"
-                          "Approve|Print2|Print3|Print4|Print5|Preview",
+            .rights = rights::TMaterialIssue,
             .document = issueDocument(ctx),
             .form = [] { FMATERIALISSUE(0); },
             .approval = issueApprovalInBrowse(),

@@ -27,8 +27,7 @@ public:
     explicit IssueLineForm(Context& ctx)
         : InventoryLineForm(ctx, {.name = "FMaterialIssueDtl",
                                   .caption = "Update Issue Detail",
-                                  .rights = "Access|Restrict  Item Plan|Extra Field|Extra Fields Btn|"
-                                            "Additional Remarks|Insert Remarks|Change Remarks|Delete Remarks",
+                                  .rights = rights::FMaterialIssueDtl,
                                   .kind = "Issue Material"}) {
         const auto saved = [this] { return !inserting(); };
         const auto hasPlan = [this] { return !asReceipt(); };

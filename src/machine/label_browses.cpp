@@ -10,7 +10,7 @@ namespace {
 /// How one list of labels differs from the other.
 struct LabelList {
     std::string name;
-    std::string rights;
+    RightsKey rights;
     /// What stands before "WIP", "FG" and "Box" in the names of the rights to print.
     std::string printRight;
     Sql filter;
@@ -60,7 +60,7 @@ private:
 
     const LabelList kind_;
     std::optional<CountedWindow> counted_;
-    RightsMask rights_{*this, kind_.name, kind_.rights};
+    RightsMask rights_{*this, kind_.rights};
     ZUBSQL1& list_ = make<ZUBSQL1>("LIST");
     UpdateButtons buttons_{*this};
 };
@@ -71,7 +71,7 @@ void TPRINTLABEL() {
     const HostGlobals& GLO = Context::current().GLO;
     runWindow<LabelBrowse>(LabelList{
         .name = "TPrintLabel",
-        .rights = "Access|PrintLabelWIP|PrintLabelFG|PrintLabelBox",
+        .rights = rights::TPrintLabel,
         .printRight = "PrintLabel",
         .filter = Sql::allOf({Sql("MFLB.SiteID between ? and ?", GLO.SiteID1, GLO.SiteID2),
                               Sql("MFLB.EntityID between ? and ?", GLO.Entity1, GLO.Entity2),
@@ -83,7 +83,7 @@ void TPRINTLABEL() {
 void TPRINTLABEL2(const std::string& site, int sys, int lineNo) {
     runWindow<LabelBrowse>(
         LabelList{.name = "TPrintLabel2",
-                  .rights = "Access|Delete|LabelWIP|LabelFG|LabelBox",
+                  .rights = rights::TPrintLabel2,
                   .printRight = "Label",
                   .filter = Sql("MFLB.SiteID = ? and MFLB.Sys = ? and MFLB.LineNo = ?", site, sys, lineNo),
                   .print = printLabelByReportId,

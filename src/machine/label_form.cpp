@@ -230,7 +230,7 @@ private:
     std::string lastPart_;
     int lastCut_ = 0;
 
-    RightsMask rights_{*this, "FPrintLabel", "Access|LabelWIP|LabelFG|LabelBox"};
+    RightsMask rights_{*this, rights::FPrintLabel};
     Control& process_ = radios("LOC:PROCESS", MFLB.Process,
                                {{"Printing", Process::Printing},
                                 {"SW/TD", Process::SwTd},

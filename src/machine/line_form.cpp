@@ -265,10 +265,7 @@ private:
     /// Nothing at all can be changed.
     bool locked_ = false;
 
-    RightsMask rights_{*this, "FMachineUsedDtl",
-                       "Access|PrintLabel|Restrict Ord. by Mch|Restrict Back flush|Qty|Rejected Qty|ExtraFields|"
-                       "ExtraFields1|ExtraFields2|ExtraFields3|ExtraFields4|ExtraFields5|ExtraFields6|"
-                       "Additional Remarks|Insert Remarks|Change Remarks|Delete Remarks"};
+    RightsMask rights_{*this, rights::FMachineUsedDtl};
     ReportedWork& work_ = make<ReportedWork>();
     PhaseTimes& times_ = make<PhaseTimes>();
     LineQuantities& quantities_ = make<LineQuantities>();

@@ -41,20 +41,18 @@ Verdict uninspected(const Document& document) {
 
 BrowseKind usageKind(Context& ctx) {
     auto& MCH = ctx.MCH;
-    return {
-        .name = "TMachineUsed",
-        .caption = "Machine Usage",
-        .rightsList =
-            "Access|Insert|Change|Delete||Void|Print|Reprint|Approve|Print2|Print3|Print4|Print5|Preview|Restrict ChangeNo",
-        .document = Document::machineUsage(ctx),
-        .form = FMACHINEUSED,
-        .changeNumber = CHANGEMCHNO,
-        .approval = browseApproval(),
-        .reports = {.firstId = 8001001,
-                    .title = "Machine Usage",
-                    .bound = {MCH.PeriodID, MCH.Sys, MCH.SiteID, MCH.TransCode, MCH.Printed, MCH.Void_}},
-        .voiding = {.checks = {voidable}, .questionIcon = MessageIcon::Exclamation, .calls = voidUsage},
-        .deleteChecks = {ordersRunning, failingUnder("", uninspected)}};
+    return {.name = "TMachineUsed",
+            .caption = "Machine Usage",
+            .rights = rights::TMachineUsed,
+            .document = Document::machineUsage(ctx),
+            .form = FMACHINEUSED,
+            .changeNumber = CHANGEMCHNO,
+            .approval = browseApproval(),
+            .reports = {.firstId = 8001001,
+                        .title = "Machine Usage",
+                        .bound = {MCH.PeriodID, MCH.Sys, MCH.SiteID, MCH.TransCode, MCH.Printed, MCH.Void_}},
+            .voiding = {.checks = {voidable}, .questionIcon = MessageIcon::Exclamation, .calls = voidUsage},
+            .deleteChecks = {ordersRunning, failingUnder("", uninspected)}};
 }
 
 class UsageBrowse : public TransactionBrowse {

@@ -36,8 +36,7 @@ HeaderKind usageKind(Context& ctx) {
     return {.name = "FMachineUsed",
             .caption = "Update Machine Usage",
             .captionLead = "Machine Usage - ",
-            .rightsKey = "FMachineUsed",
-            .rightsList = "Access|Insert|Change|Delete||Immediate|Trdate|PrintLabel|Restrict Labor ID",
+            .rights = rights::FMachineUsed,
             // A machine's shift is noted to the second, as is the start of its first line.
             .clock = Clock::ToTheSecond,
             .document = Document::machineUsage(ctx),

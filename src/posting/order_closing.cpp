@@ -15,7 +15,7 @@ namespace {
 struct OrderMove {
     const char* procedure;
     const char* caption;
-    const char* rights;
+    RightsKey rights;
     bool closes;
     /// The status of the orders that it takes, and the column that marks the requests which have any.
     int status;
@@ -29,7 +29,7 @@ struct OrderMove {
 
 const OrderMove kClosing{.procedure = "PClosePO",
                          .caption = "Close Production Order",
-                         .rights = "Access|Restrict Ignore",
+                         .rights = rights::PClosePO,
                          .closes = true,
                          .status = OrderStatus::Received,
                          .requestMark = "AllowClose_",
@@ -40,7 +40,7 @@ const OrderMove kClosing{.procedure = "PClosePO",
 
 const OrderMove kReopening{.procedure = "PReopenPO",
                            .caption = "Reopen Production Order",
-                           .rights = "Access",
+                           .rights = rights::PReopenPO,
                            .closes = false,
                            .status = OrderStatus::Closed,
                            .requestMark = "AllowReopen_",
@@ -53,7 +53,7 @@ const OrderMove kReopening{.procedure = "PReopenPO",
 class OrderMoveDialog : public WindowManager {
 public:
     OrderMoveDialog(Context& ctx, const OrderMove& move)
-        : WindowManager(ctx, move.procedure, move.caption), move_(move), rights_(*this, move.procedure, move.rights) {
+        : WindowManager(ctx, move.procedure, move.caption), move_(move), rights_(*this, move.rights) {
         Control& date = entry("LOC:DATE", closeDate_, "d6-").prompt("&Date Close:").required().show(move.closes);
         date.onAccepted([this, &date] { takeDate(date); });
         Control& ignore = check("LOC:IGNORE", ignore_, " Ignore check Issue Material and Receipt FG");

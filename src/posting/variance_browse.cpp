@@ -84,7 +84,7 @@ private:
         list_.select();
     }
 
-    const RightsMask rights_{*this, "Variance Allocation", "Access|Post/Unpost"};
+    const RightsMask rights_{*this, rights::VarianceAllocation};
     std::string journalType_;
     State state_ = State::NoRow;
     bool opened_ = false;

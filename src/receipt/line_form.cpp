@@ -23,6 +23,7 @@ public:
     explicit ReceiptLineForm(Context& ctx)
         : GoodsLineForm(ctx, {.name = "FProductReceiptDtl",
                               .caption = "Update Receive FG/Product Detail",
+                              .rights = rights::FProductReceiptDtl,
                               .kind = kReceiptKind,
                               .blockedCodes = BlockedCodes::Refused}) {
         operation_.enable(inserting());

@@ -23,8 +23,7 @@ BrowseKind receipts(Context& ctx) {
     return {
         .name = "TProductReceipt",
         .caption = "Receive FG/Product",
-        .rightsList = "Access|Insert|Change|Delete|Post/Unpost||Print|Reprint|Void|Restrict ChangeNo|TotalCost|"
-                      "Approve|Print2|Print3|Print4|Print5|LotRefRemarks|Preview",
+        .rights = rights::TProductReceipt,
         .document = Document::inventory(ctx, kReceiptKind),
         .form = [] { FPRODUCTRECEIPT(0); },
         .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, receiptLinesHaveQuantity, approversTurn}},

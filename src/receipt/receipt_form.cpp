@@ -33,9 +33,7 @@ HeaderKind receipt(Context& ctx) {
     return {.name = "FProductReceipt",
             .caption = "Update Receive FG/Product",
             .captionLead = "Receipt - ",
-            .rightsKey = "FProductReceipt",
-            .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|TrDate|ExtraField1|ExtraField2|"
-                          "ExtraField3|ExtraField4|ExtraField5|ExtraField6",
+            .rights = rights::FProductReceipt,
             .dateRight = "TrDate",
             .document = Document::inventory(ctx, kReceiptKind),
             .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Receipt),

@@ -7,3 +7,9 @@ function(korva_publish_headers target folder)
   file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# Lets TARGET and whoever links it call the subsystems' exported procedures, declared in src/include/korva. common/ is
+# not given them: what it needs of a subsystem, such as the posting dialog, the subsystem hands in.
+function(korva_open_subsystems target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src/include)
+endfunction()

@@ -1,19 +1,8 @@
 #include "inventory_browse.h"
 
-#include "korva/entry.h"
-
 namespace korva {
-namespace {
 
-BrowseKind withNumberChange(BrowseKind kind) {
-    kind.changeNumber = CHANGETRANSACTIONNO;
-    return kind;
-}
-
-} // namespace
-
-InventoryBrowse::InventoryBrowse(Context& ctx, BrowseKind kind)
-    : TransactionBrowse(ctx, withNumberChange(std::move(kind))) {
+InventoryBrowse::InventoryBrowse(Context& ctx, BrowseKind kind) : TransactionBrowse(ctx, std::move(kind)) {
     approveButton.enabledWhen([this] { return period.open(); });
     sortControls.shownWhen(rights.granted("TotalCost"));
 }

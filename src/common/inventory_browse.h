@@ -7,7 +7,6 @@ namespace korva {
 /// What the browses of issues, receipts and inspections have in common on top of every transaction browse.
 class InventoryBrowse : public TransactionBrowse {
 protected:
-    /// The kind's `changeNumber` is filled in here.
     InventoryBrowse(Context& ctx, BrowseKind kind);
 
     /// Lists the documents with these columns between the marks, entity, period and date on the left and the

@@ -1,6 +1,5 @@
 #include "transaction_browse.h"
 
-#include "korva/entry.h"
 #include "platform/beldu/beldu.h"
 #include "platform/grendo/grendo.h"
 #include "printing.h"
@@ -195,7 +194,8 @@ Response TransactionBrowse::callForm(Request formRequest) {
 
 void TransactionBrowse::post() {
     if (passes(*this, document, {errorAccountSet}) && passes(*this, document, kind.posting->checks))
-        ctx.call(Request::None, [this] { MF_POST(std::string(document.SiteID), document.Sys, kind.posting->kind); });
+        ctx.call(Request::None,
+                 [this] { kind.posting->dialog(std::string(document.SiteID), document.Sys, kind.posting->kind); });
 }
 
 void TransactionBrowse::unpost() {

@@ -31,6 +31,8 @@ struct BrowseKind {
         std::string unpostCaption;
         /// Made after the check of the entity's error account.
         std::vector<Check> checks;
+        /// The posting dialog, which the browse opens for the highlighted document and the kind above.
+        void (*dialog)(const std::string& site, int sys, const std::string& kind) = nullptr;
     };
     std::optional<Posting> posting;
 

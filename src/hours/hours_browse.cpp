@@ -2,6 +2,7 @@
 #include "common/number_change.h"
 #include "common/transaction_browse.h"
 #include "hours_approval.h"
+#include "korva/entry.h"
 #include "korva/hours.h"
 #include "platform/beldu/beldu.h"
 
@@ -31,7 +32,7 @@ BrowseKind hoursDocuments(Context& ctx) {
             .reports = {.firstId = 8001101,
                         .title = "Hours Accounting",
                         .bound = {HAH.SiteID, HAH.Sys, HAH.EntityID, HAH.XRPeriod, HAH.Void_, HAH.Printed}},
-            .posting = {{.kind = "HA", .unpostCaption = "Unposting MF Product Receipt"}},
+            .posting = {{.kind = "HA", .unpostCaption = "Unposting MF Product Receipt", .dialog = MF_POST}},
             .voiding = {.checks = {notApproved}, .calls = voidHours, .quotedIn = "trnoHrAC"}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/inventory_browse.h"
 #include "inspection_kind.h"
+#include "korva/entry.h"
 
 namespace korva {
 namespace {
@@ -18,12 +19,13 @@ BrowseKind inspections(Context& ctx) {
             .rights = rights::TInspectionReceive,
             .document = Document::inventory(ctx, kInspectionKind),
             .form = FINSPECTIONRECEIVE,
+            .changeNumber = CHANGETRANSACTIONNO,
             // A line without a quantity is no fault here: it says that the goods passed.
             .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, approversTurn}},
             .reports = {8000901,
                         "Inspection Receive FG/Product",
                         {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.Printed, INT4.Void_}},
-            .posting = {{.kind = "IN", .unpostCaption = "Unposting MF Inspection Receive"}},
+            .posting = {{.kind = "IN", .unpostCaption = "Unposting MF Inspection Receive", .dialog = MF_POST}},
             .voiding = {.calls = voidInspection}};
 }
 

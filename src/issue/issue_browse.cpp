@@ -2,6 +2,7 @@
 
 #include "common/inventory_browse.h"
 #include "issue_approval.h"
+#include "korva/entry.h"
 
 namespace korva {
 namespace {
@@ -13,12 +14,13 @@ BrowseKind issues(Context& ctx) {
             .rights = rights::TMaterialIssue,
             .document = issueDocument(ctx),
             .form = [] { FMATERIALISSUE(0); },
+            .changeNumber = CHANGETRANSACTIONNO,
             .approval = issueApprovalInBrowse(),
             .reports = {8000701,
                         "Issue Material",
                         {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.Pos_, INT4.TransCode, INT4.RO_,
                          INT4.Printed, INT4.Void_}},
-            .posting = {{.kind = "IN", .unpostCaption = "Unposting MF Material Issue"}},
+            .posting = {{.kind = "IN", .unpostCaption = "Unposting MF Material Issue", .dialog = MF_POST}},
             .voiding = {.calls = voidForOrder, .quotedIn = "TrnoIssue"}};
 }
 

@@ -1,6 +1,7 @@
 #include "korva/receipt.h"
 
 #include "common/inventory_browse.h"
+#include "korva/entry.h"
 #include "receipt_kind.h"
 
 namespace korva {
@@ -20,18 +21,21 @@ Verdict machineUsageApproved(const Document& receipt) {
 
 BrowseKind receipts(Context& ctx) {
     auto& INT4 = ctx.INT4;
-    return {
-        .name = "TProductReceipt",
-        .caption = "Receive FG/Product",
-        .rights = rights::TProductReceipt,
-        .document = Document::inventory(ctx, kReceiptKind),
-        .form = [] { FPRODUCTRECEIPT(0); },
-        .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, receiptLinesHaveQuantity, approversTurn}},
-        .reports = {8000801,
-                    "Product Receipt FG/Product",
-                    {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.MfRet, INT4.Printed, INT4.Void_}},
-        .posting = {{.kind = "IN", .unpostCaption = "Unposting MF Product Receipt", .checks = {machineUsageApproved}}},
-        .voiding = {.calls = voidForOrder, .quotedIn = "TrNoRcp"}};
+    return {.name = "TProductReceipt",
+            .caption = "Receive FG/Product",
+            .rights = rights::TProductReceipt,
+            .document = Document::inventory(ctx, kReceiptKind),
+            .form = [] { FPRODUCTRECEIPT(0); },
+            .changeNumber = CHANGETRANSACTIONNO,
+            .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, receiptLinesHaveQuantity, approversTurn}},
+            .reports = {8000801,
+                        "Product Receipt FG/Product",
+                        {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.MfRet, INT4.Printed, INT4.Void_}},
+            .posting = {{.kind = "IN",
+                         .unpostCaption = "Unposting MF Product Receipt",
+                         .checks = {machineUsageApproved},
+                         .dialog = MF_POST}},
+            .voiding = {.calls = voidForOrder, .quotedIn = "TrNoRcp"}};
 }
 
 class ReceiptBrowse : public InventoryBrowse {

@@ -1,7 +1,7 @@
 #include "display/look.h"
 #include "korva/entry.h"
 #include "main_window.h"
-#include "platform/ui/services.h"
+#include "platform/thread/services.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

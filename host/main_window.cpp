@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "display/look.h"
-#include "platform/beldu/context.h"
 #include "platform/rights/rights.h"
+#include "platform/thread/context.h"
 #include "tile.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/beldu/globals.h"
-#include "platform/ui/display.h"
+#include "platform/thread/display.h"
+#include "platform/thread/globals.h"
 
 namespace korva::host {
 

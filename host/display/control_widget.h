@@ -1,7 +1,7 @@
 #pragma once
 
 #include "key.h"
-#include "platform/ui/display.h"
+#include "platform/thread/display.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "context.h"
+#include "platform/thread/context.h"
 
 // The helper procedures of the global data library.
 namespace korva {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/services.h"
+#include "platform/thread/services.h"
 
 #include <string>
 #include <vector>

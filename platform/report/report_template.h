@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sql/connection.h"
-#include "platform/ui/display.h"
+#include "platform/thread/display.h"
 
 #include <map>
 #include <optional>

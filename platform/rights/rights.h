@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // The access-rights kit. A login's rights to a window are a mask stored under the window's key; a login without a row
 // for a key has no rights to it. The kit answers from memory, since windows ask at every event.

@@ -1,7 +1,5 @@
 #include "context.h"
 
-#include "platform/ui/window.h"
-
 #include <utility>
 
 namespace korva {
@@ -53,13 +51,6 @@ std::optional<Context::FieldPlace> Context::placeOf(Binding field) {
         if (const ColumnInfo* column = table->ColumnOf(field))
             return FieldPlace{*table, *column};
     return std::nullopt;
-}
-
-void Context::showInnermostWindow() {
-    if (db.workingAtomically())
-        throw std::logic_error("A message box would keep other users waiting for this transaction's locks");
-    if (!windows.empty())
-        windows.back()->redisplay();
 }
 
 void forgetRightsOnRefusal(Context& ctx, const SqlError& error) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "display.h"
 #include "globals.h"
 #include "platform/sql/scratch_cursor.h"
-#include "platform/ui/display.h"
-#include "platform/ui/services.h"
 #include "records.h"
+#include "services.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "services.h"
 
-#include "platform/beldu/context.h"
+#include "context.h"
 
 // The file is kept in UTF-8, like every text here.
 #define SI_NO_CONVERSION

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display.h"
+#include "platform/thread/display.h"
 #include "platform/values/picture.h"
 #include "rule_table.h"
 

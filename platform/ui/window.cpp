@@ -6,6 +6,15 @@
 
 namespace korva {
 
+// The context holds the running windows without knowing them; before a message covers the innermost one, that window is
+// shown as it now stands.
+void Context::showInnermostWindow() {
+    if (db.workingAtomically())
+        throw std::logic_error("A message box would keep other users waiting for this transaction's locks");
+    if (!windows.empty())
+        windows.back()->redisplay();
+}
+
 Window::Window(Context& ctx, std::string name, std::string caption)
     : ctx(ctx), name_(std::move(name)), caption_(std::move(caption)) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control.h"
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 #include <memory>
 

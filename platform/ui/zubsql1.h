@@ -1,8 +1,8 @@
 #pragma once
 
 #include "control.h"
-#include "platform/beldu/context.h"
 #include "platform/sql/pager.h"
+#include "platform/thread/context.h"
 
 namespace korva {
 

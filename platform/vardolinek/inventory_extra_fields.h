@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 #include "platform/ui/extra_fields.h"
 
 // The extra fields of inventory documents. A kind of document goes by its name: "Issue Material".

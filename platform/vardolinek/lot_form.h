@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // Entry of the lots of the stored line in INT2. The request and, unless one is added, the lot in INTL come from the
 // line's lot list. The database makes the line's quantity the total of its lots.

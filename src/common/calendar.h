@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // Work runs only in the working intervals of its work centre's calendar, so the database does the arithmetic.
 namespace korva {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 namespace korva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // What an issue is made against: a production order, or one finished-goods receipt of it.
 namespace korva {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // What the database is asked about the machine-usage line in MCD, and how that line is booked.
 namespace korva::machine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/display.h"
+#include "platform/thread/display.h"
 
 namespace korva::machine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/beldu/context.h"
+#include "platform/thread/context.h"
 
 // A roll's number tells its history: it starts as the number of the roll it was made from, and each process step adds
 // a part of its own.

@@ -13,18 +13,33 @@ begin
 end
 $$;
 
--- Whether an inventory header leaves empty a coded extra field that the kind of this name uses.
+-- Whether a number still begins with ":", which no document may be approved under.
+create function DBA.MalformedNumber(p_TrNo text) returns boolean
+language sql immutable security definer set search_path from current
+return p_TrNo like ':%';
+
+-- The header text fields, 1 to 4, that a document of the kind of this name must have filled before it is completed
+-- or approved: those that the kind uses, that take a code from their list, and that have a caption. A field without a
+-- caption is not shown, so it cannot be asked for either.
+create function DBA.RequiredExtraFields(p_KindName text) returns setof integer
+language sql stable security definer set search_path from current as $$
+    select f.Field
+    from DBA.QZSetup s
+    cross join lateral (values (1, s.Hdr1Name, s.Lookup1), (2, s.Hdr2Name, s.Lookup2), (3, s.Hdr3Name, s.Lookup3),
+                               (4, s.Hdr4Name, s.Lookup4)) f (Field, Caption, Coded)
+    join DBA.QZHeaderTransaction u on u.ID = 'HT' || f.Field and u.TransCode = p_KindName::citext
+    where f.Caption <> '' and f.Coded = 1
+    order by f.Field
+$$;
+
+-- Whether an inventory header leaves empty a field that the kind of this name requires.
 create function DBA.MissesExtraField(p_SiteID text, p_Sys integer, p_KindName text) returns boolean
 language plpgsql stable security definer set search_path from current as $$
 begin
     return exists (
         select from INTransHdr h
-        cross join QZSetup s
-        cross join lateral (values ('HT1', s.Hdr1Name, s.Lookup1, h.String1), ('HT2', s.Hdr2Name, s.Lookup2, h.String2),
-                                   ('HT3', s.Hdr3Name, s.Lookup3, h.String3), ('HT4', s.Hdr4Name, s.Lookup4, h.String4))
-            f (ID, Caption, Coded, Value)
-        join QZHeaderTransaction u on u.ID = f.ID and u.TransCode = p_KindName::citext
-        where (h.SiteID, h.Sys) = (p_SiteID, p_Sys) and f.Caption <> '' and f.Coded = 1 and f.Value = '');
+        cross join RequiredExtraFields(p_KindName) f (Field)
+        where (h.SiteID, h.Sys) = (p_SiteID, p_Sys) and (array[h.String1, h.String2, h.String3, h.String4])[f.Field] = '');
 end
 $$;
 
@@ -128,7 +143,7 @@ $$;
 create function DBA.ApprovalRefusal(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language plpgsql stable security definer set search_path from current as $$
 begin
-    if (DocumentOf(p_Kind, p_SiteID, p_Sys)).TrNo like ':%' then
+    if MalformedNumber((DocumentOf(p_Kind, p_SiteID, p_Sys)).TrNo) then
         return 'Cannot approve document with malformed transaction number (:nnn...).';
     end if;
     return coalesce(case p_Kind

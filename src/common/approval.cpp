@@ -2,8 +2,6 @@
 
 #include "codes.h"
 
-#include <fmt/core.h>
-
 namespace korva {
 namespace {
 
@@ -108,7 +106,7 @@ void warnOfShortBackflush(const Document& document, MessageIcon icon) {
 }
 
 Verdict finalNumber(const Document& document) {
-    if (document.TrNo.starts_with(':'))
+    if (document.ctx.sql.call("MalformedNumber", document.TrNo).integer() != 0)
         return warning("Cannot approve document with malformed transaction number (:nnn...).");
     return {};
 }
@@ -175,14 +173,12 @@ Verdict extraFieldsFilled(const Document& document) {
     Context& ctx = document.ctx;
     if (document.Approved == 1 || document.Void_ == 1)
         return {};
-    const record::QZSetup setup = ctx.QZS.Find(1).value_or(record::QZSetup{});
-    const int coded[] = {setup.Lookup1, setup.Lookup2, setup.Lookup3, setup.Lookup4};
+    // What the header holds is being typed, so the database says only which fields are required.
     const Binding fields[] = {ctx.INT4.String1, ctx.INT4.String2, ctx.INT4.String3, ctx.INT4.String4};
-    for (int n = 0; n < 4; ++n)
-        if (coded[n] == 1 && fields[n].blank() &&
-            ctx.sql.exists("select from QZHeaderTransaction where ID = ? and TransCode = ?", fmt::format("HT{}", n + 1),
-                           document.kindName))
-            return Refusal(fields[n]);
+    const Rows required = ctx.db.run("select Field from DBA.RequiredExtraFields(?) Field", document.kindName);
+    for (int row = 0; row < required.size(); ++row)
+        if (const Binding field = fields[required.at(row).integer() - 1]; field.blank())
+            return Refusal(field);
     return {};
 }
 

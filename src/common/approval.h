@@ -50,7 +50,7 @@ void warnOfShortBackflush(const Document& document, MessageIcon icon);
 
 // Checks for every kind of document.
 
-/// Refuses a number that begins with ":". An empty one passes.
+/// Refuses a number that begins with ":", as the database does. An empty one passes.
 Verdict finalNumber(const Document& document);
 Verdict hasLines(const Document& document);
 /// In a sequential set, the approver or the groups before this one must have approved.
@@ -67,7 +67,8 @@ Verdict linesHaveQuantity(const Document& document);
 Verdict receiptLinesHaveQuantity(const Document& document);
 /// A browse's check of the required header extra fields, on the stored document.
 Verdict extraFieldsSet(const Document& document);
-/// A form's check of them, on what is being entered: the first empty one gets the focus, without a message.
+/// A form's check of them, on what is being entered: the first empty one gets the focus, without a message. The
+/// database says which are required, for the browses and the workbench alike.
 Verdict extraFieldsFilled(const Document& document);
 
 // How the issue in INT4 stands against its order's plan.

@@ -162,6 +162,19 @@ TEST_F(IssueForm, InsistsOnACodedExtraField) {
     EXPECT_EQ(clerk.cell("LIST", "A"), "1");
 }
 
+// A coded field without a caption is not shown, so neither OK nor Approve may wait for it.
+TEST_F(IssueForm, AsksForNoCodedExtraFieldWithoutACaption) {
+    const std::string number = enterIssue("IMQ");
+    db.run("insert into QZHeaderTransaction values ('HT2', 'Issue Material')");
+    db.run("update QZSetup set Hdr2Name = ''");
+    ScriptedUser& clerk = browsing("CLERK", number);
+    clerk.press("CHANGE");
+    clerk.press("OK");
+    EXPECT_EQ(clerk.caption(), "Issue Material");
+    clerk.press("APPROVE");
+    EXPECT_EQ(clerk.cell("LIST", "A"), "1");
+}
+
 TEST_F(IssueForm, LooksUpAShiftThatHasBeenWithdrawnBeforeItSaves) {
     const std::string number = enterIssue();
     db.run("update INTransHdr set CustSellTo = 'GONE' where TrNo = ?", number);

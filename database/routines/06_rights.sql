@@ -229,8 +229,8 @@ begin
         select * into v_Needed from GuardedAction where (Action, Kind) = (p_Action, coalesce(p_Kind, ''))
         order by AccessKey <> 'TINApproval' desc, AccessKey, RightName limit 1;
         perform Refuse('NoRight', coalesce(v_Needed.Doing, p_Action),
-                       coalesce(format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey),
-                                'No right allows it.'));
+                       case when v_Needed.Action is null then 'No right allows it.'
+                            else format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey) end);
     end if;
 end
 $$;

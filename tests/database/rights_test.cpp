@@ -304,6 +304,16 @@ TEST_F(Rights, TheServerReadsTheMasksAtEveryCallAndRefusesWhatTheMapLacks) {
 
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_NoSuchRoutine')"), "NoRight");
     EXPECT_EQ(refusal(clerk, "select RequireRight('MF_ClosePO', 'NoSuchUse')"), "NoRight");
+    const auto words = [&](const Sql& statement) -> std::string {
+        try {
+            clerk.run(statement);
+            return "";
+        } catch (const SqlError& error) {
+            return error.what();
+        }
+    };
+    EXPECT_THAT(words(Sql("select RequireRight('MF_ClosePO', 'NoSuchUse')")), testing::HasSubstr("No right allows it."))
+        << "rather than naming an empty right";
 }
 
 TEST_F(Rights, ALoginWritesDocumentsBySqlOnlyWithTheRightsThatItsWindowsNeed) {

@@ -21,10 +21,11 @@ end;
 -- why the document stays open.
 create type DBA.ApprovalTaken as (SiteID text, Sys integer, TrNo text, Refusal text);
 
--- Approves, dated today, such documents of a kind in the order of their keys: all of them, or the next so many after
--- a key, so that a caller can commit each stretch on its own and hold no lock for long. One that Approve would refuse,
--- or that another user is working on, stays open and the rest go on. The marks are 0 but for inventory documents;
--- sheets have no site or entity.
+-- Approves, dated today, such documents of a kind in the order of their keys: all of them, or a stretch of those after
+-- a key, so that a caller can commit each stretch on its own and hold no lock for long. A stretch ends after so many
+-- documents or after a second, whichever comes first; it has ended with the last document that it returns, and an empty
+-- one finds no more. One that Approve would refuse, or that another user is working on, stays open and the rest go on.
+-- The marks are 0 but for inventory documents; sheets have no site or entity.
 create function DBA.ApproveAll(p_Kind text, p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text,
                                p_Period1 integer, p_Period2 integer, p_Login text, p_Date date, p_Pattern text,
                                p_SortColumn integer, p_TransCode integer, p_MfRet integer,
@@ -32,6 +33,7 @@ create function DBA.ApproveAll(p_Kind text, p_Site1 text, p_Site2 text, p_Entity
 returns setof DBA.ApprovalTaken
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 declare
+    v_Start constant timestamptz := clock_timestamp();
     v_Listed AnyDocument[];
     v_Document AnyDocument;
     v_Refusal text;
@@ -81,6 +83,7 @@ begin
             v_Refusal := sqlerrm;
         end;
         return next (v_Document.SiteID, v_Document.Sys, v_Document.TrNo, v_Refusal)::ApprovalTaken;
+        exit when p_Count is not null and clock_timestamp() - v_Start > interval '1 s';
     end loop;
 end
 $$;

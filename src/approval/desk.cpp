@@ -218,8 +218,8 @@ void Desk::approveAll() {
 }
 
 void Desk::approveInStretches(const Sql& arguments, Left& left) {
-    // Each stretch is its own transaction, so that the documents, orders and stock that it locks are let go within a
-    // second or two while others keep typing. A stretch is whole: a program killed on the way loses no half of one.
+    // Each stretch is its own transaction, so that the documents, orders and stock that it locks are let go within
+    // about a second while others keep typing. A stretch is whole: a program killed on the way loses no half of one.
     Value afterSite;
     Value afterSys;
     for (;;) {
@@ -228,7 +228,7 @@ void Desk::approveInStretches(const Sql& arguments, Left& left) {
         for (int row = 0; row < taken.size(); ++row)
             if (const std::string refusal = taken.at(row, 3).text(); !refusal.empty())
                 left.add(taken.at(row, 2).text(), refusal);
-        if (taken.size() < kStretch)
+        if (taken.empty())
             return;
         afterSite = taken.at(taken.size() - 1, 0);
         afterSys = taken.at(taken.size() - 1, 1);

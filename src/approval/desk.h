@@ -126,8 +126,8 @@ private:
         void add(const std::string& number, const std::string& refusal);
         Message told() const;
     };
-    /// How many documents Approve All takes up in one transaction: enough that the round trips do not count, few
-    /// enough that none of them waits long for the locks that it holds.
+    /// The most documents that Approve All takes up in one transaction, which also ends after about a second: enough
+    /// that the round trips do not count, few enough that the locks taken ahead for them are not held long.
     static constexpr int kStretch = 200;
 
     Control& listWithButtons();

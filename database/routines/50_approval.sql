@@ -131,9 +131,12 @@ $$;
 create function DBA.RenewTurns(p_Kind text, p_SiteIDs text[], p_Syss integer[]) returns void
 language plpgsql as $$
 begin
-    execute format('update %sApproval set Due = 1 - Due where %s in (select * from unnest($1, $2))
+    -- The keys one by one first, so that the rows are found by the index rather than among all others.
+    execute format('update %sApproval set Due = 1 - Due where %s and %s in (select * from unnest($1, $2))
                       and Due <> QZ_AllowedToApprove(%s, $3, ApproverNo, GroupNo)',
-                   HeaderTable(p_Kind), case p_Kind when 'INI' then '(LaNo, 0)' else '(SiteID, Sys)' end,
+                   HeaderTable(p_Kind),
+                   case p_Kind when 'INI' then 'LaNo = any ($1)' else 'SiteID = any ($1) and Sys = any ($2)' end,
+                   case p_Kind when 'INI' then '(LaNo, 0)' else '(SiteID, Sys)' end,
                    case p_Kind when 'INI' then 'LaNo, 0' else 'SiteID, Sys' end)
         using p_SiteIDs, p_Syss, p_Kind;
 end

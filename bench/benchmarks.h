@@ -17,8 +17,12 @@ void measurePageFill(Report& report);
 void measureTyping(Report& report);
 /// Issue lines and machine-usage lines, in the large plant over the small one.
 void measureLines(Report& report);
-/// The approval workbench, in the large plant over one with the same pending documents and no history.
+/// The approval workbench, in the large plant and in one with a hundred times the pending documents, each over one
+/// with the same pending documents as the large plant and no history.
 void measureWorkbench(Report& report);
+/// Approve All of the machine usage in the plant of a hundred times the pending documents, over one of ten times, and
+/// the longest that it holds its locks.
+void measureApproveAll(Report& report);
 /// The month end of 10,000 and of 100,000 documents over that of 1,000, its posting over one bare statement and over
 /// the bare writing of its journals, and the recalculation amid a million documents of history over none.
 void measureMonthEnd(Report& report);

@@ -13,10 +13,10 @@ struct Benchmark {
 };
 
 // Memory comes first, while the heap has no room to spare in which growth could hide.
-constexpr Benchmark kBenchmarks[] = {{"memory", measureMemory},       {"browses", measureBrowses},
-                                     {"headings", measureHeadings},   {"page", measurePageFill},
-                                     {"typing", measureTyping},       {"lines", measureLines},
-                                     {"workbench", measureWorkbench}, {"month-end", measureMonthEnd}};
+constexpr Benchmark kBenchmarks[] = {
+    {"memory", measureMemory},       {"browses", measureBrowses},        {"headings", measureHeadings},
+    {"page", measurePageFill},       {"typing", measureTyping},          {"lines", measureLines},
+    {"workbench", measureWorkbench}, {"approve-all", measureApproveAll}, {"month-end", measureMonthEnd}};
 
 } // namespace
 

@@ -2,6 +2,10 @@
 #include "korva/approval.h"
 #include "support/scripted_user.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace korva::bench {
 namespace {
 
@@ -74,15 +78,99 @@ private:
     test::ScriptedUser user_;
 };
 
+/// Watches, from a connection of its own, how long the transactions of the other connections to a plant last: as
+/// long as each of them, it holds its locks.
+class LockWatch {
+public:
+    explicit LockWatch(const std::string& plant) : thread_([this, plant] { watch(plant); }) {}
+    ~LockWatch() { stop(); }
+
+    /// The longest in seconds.
+    double stop() {
+        done_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return longest_;
+    }
+
+private:
+    void watch(const std::string& plant) {
+        Connection db(conninfoOf(plant), "korva");
+        while (!done_) {
+            const Value oldest = db.run("select max(extract(epoch from clock_timestamp() - xact_start))::text "
+                                        "from pg_stat_activity where datname = current_database() "
+                                        "and pid <> pg_backend_pid()")
+                                     .first();
+            if (!oldest.null())
+                longest_ = std::max(longest_, std::stod(oldest.text()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::atomic<bool> done_ = false;
+    double longest_ = 0;
+    std::thread thread_;
+};
+
+/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round.
+class BulkApprover {
+public:
+    explicit BulkApprover(std::string plant) : plant_(std::move(plant)) {}
+
+    void round() {
+        const std::string copy = plant_ + "_copy";
+        Connection server(conninfoOf("postgres"), "korva");
+        server.run("create database ? template ? strategy file_copy", Sql::identifier(copy), Sql::identifier(plant_));
+        {
+            Connection owner(conninfoOf(copy), "korva");
+            const int waiting = owner.run(kWaiting).first().integer();
+            require(waiting > 0, "machine usage waits in " + plant_);
+            test::ScriptedUser user(conninfoOf(copy), "MANAGER");
+            user.open(TPendingApproval);
+            user.choose("SHEET5", "Machine Used");
+            LockWatch locks(copy);
+            watch.time("approve_all", [&] { user.press("APPROVEALL:MCH"); });
+            longestLock = std::max(longestLock, locks.stop());
+            require(user.waiting() == test::ScriptedUser::Waiting::Window, "Approve All leaves nothing");
+            require(owner.run(kWaiting).first().integer() == 0, "Approve All approves all");
+            user.press("EXIT");
+        }
+        server.run("drop database ? with (force)", Sql::identifier(copy));
+    }
+
+    Stopwatch watch;
+    double longestLock = 0;
+
+private:
+    static constexpr const char* kWaiting =
+        "select count(*) from MF_MCHTransHdr h join MF_MCHTransHdrApproval a using (SiteID, Sys) "
+        "where a.ApproverID = 'MANAGER' and a.Approved = 0 and h.Approved = 0 and h.Void_ = 0";
+    std::string plant_;
+};
+
 } // namespace
 
 void measureWorkbench(Report& report) {
     Approver large("large");
+    Approver backlog("backlog");
     Approver fresh("fresh");
-    interleave(kRounds, {[&] { large.round(); }, [&] { fresh.round(); }});
+    interleave(kRounds, {[&] { large.round(); }, [&] { backlog.round(); }, [&] { fresh.round(); }});
     report.ratios("workbench", large.watch, fresh.watch, 2);
-    interleave(kSortRounds, {[&] { large.sortRound(); }, [&] { fresh.sortRound(); }});
+    report.quickRatios("workbench.backlog", backlog.watch, fresh.watch);
+    interleave(kSortRounds, {[&] { large.sortRound(); }, [&] { backlog.sortRound(); }, [&] { fresh.sortRound(); }});
     report.quickRatios("workbench", large.sorts, fresh.sorts);
+    report.quickRatios("workbench.backlog", backlog.sorts, fresh.sorts);
+}
+
+void measureApproveAll(Report& report) {
+    constexpr int kApproveRounds = 2;
+    // A few seconds: what a clerk who wants one of those documents, or their stock, can bear to wait.
+    constexpr double kLongestLock = 5;
+    BulkApprover many("backlog");
+    BulkApprover few("approvals");
+    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }});
+    report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
+    report.figure("approve_all.longest_lock_seconds", std::max(many.longestLock, few.longestLock), kLongestLock);
 }
 
 } // namespace korva::bench

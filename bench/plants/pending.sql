@@ -26,6 +26,15 @@ begin
 end
 $$;
 
+-- Each document moves a kilo of paper, which the demo plant's stock would run out of after a few thousand. So as much
+-- comes in first, approved, where the documents take it from.
+select pg_temp.Document('GI') as goods_in \gset
+select pg_temp.Line(:'goods_in', 'PAPER', :size, null, LocationID) from unnest('{FLOOR,STORE}'::text[]) LocationID;
+select pg_temp.Mark(:'goods_in', Login) from unnest('{FOREMAN,MANAGER}'::text[]) Login;
+
 select pg_temp.Release(pg_temp.NewOrder('PO', 'BAG1', 100000, '{PAPER}')) as order_no \gset
-select pg_temp.Pending(:'order_no', n) from generate_series(1, :size / 9) n;
+-- In stretches of their own transactions: one transaction that updates the same counters and balances thousands of
+-- times slows down with every update.
+select format('select pg_temp.Pending(%L, n) from generate_series(%s, %s) n', :'order_no', n, least(n + 99, :size / 9))
+from generate_series(1, :size / 9, 100) n \gexec
 select pg_temp.Line(pg_temp.Document('IMQ', :'order_no'), 'PAPER', 1) from generate_series(1, :size % 9);

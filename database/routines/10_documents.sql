@@ -33,17 +33,17 @@ select 'INI', LaNo::text, 0, LaNo::text, Date_, OrderNo::text, null, PeriodID, A
 from DBA.INItemInspectSheet;
 
 create view DBA.AnyApproval as
-select 'IN'::text Kind, SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from DBA.INTransHdrApproval
+select 'IN'::text Kind, SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.INTransHdrApproval
 union all
-select 'MFR', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from DBA.MF_PRTransHdrApproval
+select 'MFR', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.MF_PRTransHdrApproval
 union all
-select 'MFO', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from DBA.MF_OrderHdrApproval
+select 'MFO', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.MF_OrderHdrApproval
 union all
-select 'MFH', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from DBA.MF_HATransHdrApproval
+select 'MFH', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.MF_HATransHdrApproval
 union all
-select 'MFM', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved from DBA.MF_MCHTransHdrApproval
+select 'MFM', SiteID::text, Sys, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.MF_MCHTransHdrApproval
 union all
-select 'INI', LaNo::text, 0, ApproverNo, ApproverID, GroupNo, Approved from DBA.INItemInspectSheetApproval;
+select 'INI', LaNo::text, 0, ApproverNo, ApproverID, GroupNo, Approved, Due from DBA.INItemInspectSheetApproval;
 
 grant select on DBA.AnyDocument, DBA.AnyApproval to :"login_group";
 

@@ -125,6 +125,73 @@ begin
 end
 $$;
 
+-- Each approval row keeps in Due whether its turn has come, as QZ_AllowedToApprove answers for it, so that the
+-- workbench finds what waits for a login through an index instead of asking every pending row in turn. These
+-- documents' rows are brought up to date; only those whose turn changed are written.
+create function DBA.RenewTurns(p_Kind text, p_SiteIDs text[], p_Syss integer[]) returns void
+language plpgsql as $$
+begin
+    -- The keys one by one first, so that the rows are found by the index rather than among all others.
+    execute format('update %sApproval set Due = 1 - Due where %s and %s in (select * from unnest($1, $2))
+                      and Due <> QZ_AllowedToApprove(%s, $3, ApproverNo, GroupNo)',
+                   HeaderTable(p_Kind),
+                   case p_Kind when 'INI' then 'LaNo = any ($1)' else 'SiteID = any ($1) and Sys = any ($2)' end,
+                   case p_Kind when 'INI' then '(LaNo, 0)' else '(SiteID, Sys)' end,
+                   case p_Kind when 'INI' then 'LaNo, 0' else 'SiteID, Sys' end)
+        using p_SiteIDs, p_Syss, p_Kind;
+end
+$$;
+
+-- After a statement on approval rows, the turns of the documents whose rows came, went or were marked. Writing Due
+-- itself changes no turn, so it stops there.
+create function DBA.RenewTurnsAfter() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Kind constant text := tg_argv[0];
+    v_Key constant text := case v_Kind when 'INI' then 'LaNo::text SiteID, 0 Sys' else 'SiteID::text, Sys' end;
+    v_SiteIDs text[];
+    v_Syss integer[];
+begin
+    execute format('select array_agg(SiteID), array_agg(Sys) from (select distinct SiteID, Sys from (%s) c) k',
+                   format(case tg_op
+                              when 'UPDATE' then 'select %1$s, ApproverNo, Approved from Changed
+                                                  except select %1$s, ApproverNo, Approved from Before'
+                              else 'select %1$s from Changed' end,
+                          v_Key))
+        into v_SiteIDs, v_Syss;
+    if v_SiteIDs is not null then
+        perform RenewTurns(v_Kind, v_SiteIDs, v_Syss);
+    end if;
+    return null;
+end
+$$;
+
+-- A set's line that becomes or stops being sequential, or by groups, changes the turns of the documents that it
+-- governs and that still wait. Those done are brought up to date if they are ever opened again.
+create function DBA.RenewTurnsOfRules() returns trigger
+language plpgsql security definer set search_path from current as $$
+declare
+    v_Kind text;
+    v_SiteIDs text[];
+    v_Syss integer[];
+begin
+    foreach v_Kind in array array['IN', 'MFR', 'MFO', 'MFH', 'MFM', 'INI'] loop
+        select array_agg(d.SiteID), array_agg(d.Sys) into v_SiteIDs, v_Syss
+        from AnyDocument d
+        where d.Kind = v_Kind and d.Approved = 0 and d.Void_ = 0
+          and d.ApprovalPK in (select n.PK from Changed n join Before o using (PK)
+                               where (n.Sequential, n.Group_) is distinct from (o.Sequential, o.Group_));
+        if v_SiteIDs is not null then
+            perform RenewTurns(v_Kind, v_SiteIDs, v_Syss);
+        end if;
+    end loop;
+    return null;
+end
+$$;
+
+create trigger RenewTurns after update on DBA.QZAPPROVALSETDTL referencing old table as Before new table as Changed
+    for each statement execute function DBA.RenewTurnsOfRules();
+
 -- 1 when a group may unapprove: in a sequential group set, only while no higher group has approved.
 create function DBA.QZ_AllowedToUnApprove(p_SiteID text, p_Sys integer, p_Kind text, p_GroupNo integer) returns integer
 language plpgsql stable security definer set search_path from current as $$
@@ -250,9 +317,20 @@ declare
 begin
     foreach v_Kind in array array['IN', 'MFR', 'MFO', 'MFH', 'MFM', 'INI'] loop
         execute format('
-            create trigger Guard before update on %1$sApproval for each row execute function GuardApprovalRow(%2$L);
+            create trigger Guard before update of %3$s on %1$sApproval
+                for each row execute function GuardApprovalRow(%2$L);
             create trigger Follow after insert or update of Approved or delete on %1$sApproval
-                for each row execute function FollowApprovalRow(%2$L)', DBA.HeaderTable(v_Kind), v_Kind);
+                for each row execute function FollowApprovalRow(%2$L);
+            create trigger RenewTurnsOfNew after insert on %1$sApproval referencing new table as Changed
+                for each statement execute function RenewTurnsAfter(%2$L);
+            create trigger RenewTurnsOfMarked after update on %1$sApproval
+                referencing old table as Before new table as Changed
+                for each statement execute function RenewTurnsAfter(%2$L);
+            create trigger RenewTurnsOfGone after delete on %1$sApproval referencing old table as Changed
+                for each statement execute function RenewTurnsAfter(%2$L)',
+            DBA.HeaderTable(v_Kind), v_Kind,
+            -- Only what a login may write is guarded: the turns are the database's own.
+            case v_Kind when 'INI' then 'Approved' else 'Approved, ApprovedDate' end);
     end loop;
 end
 $$;

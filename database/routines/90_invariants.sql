@@ -107,6 +107,10 @@ create view DBA.DocumentFaults (Invariant, Offender) as
 select 'a header is approved when its rows say so', concat_ws(' ', Kind, TrNo)
 from DBA.ApprovalOutcome where Approved <> Earned
 union all
+select 'an approval row that waits is due when its turn has come', concat_ws(' ', Kind, TrNo, ApproverID)
+from DBA.AnyDocument d join DBA.AnyApproval a using (Kind, SiteID, Sys)
+where d.Approved = 0 and d.Void_ = 0 and a.Due <> DBA.QZ_AllowedToApprove(SiteID, Sys, Kind, ApproverNo, GroupNo)
+union all
 select 'a machine-usage link names a document', concat_ws(' ', l.SiteID, l.Sys, l.LineNo)
 from DBA.MF_MCHTransDtl l
 left join DBA.INTransHdr r on r.TrNo = l.TrNoRcp and r.TransCode = 5

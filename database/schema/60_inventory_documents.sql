@@ -171,6 +171,7 @@ create table DBA.INTransHdrApproval (
     ApproverID varchar(12) not null references DBA.QZUsers,
     Approved DBA.Flag not null default 0,
     GroupNo smallint not null default 0,
+    Due DBA.Flag not null default 1,
     ApprovedDate date,
     primary key (SiteID, Sys, ApproverNo),
     unique (SiteID, Sys, ApproverID),

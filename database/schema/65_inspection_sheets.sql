@@ -74,6 +74,7 @@ create table DBA.INItemInspectSheetApproval (
     ApproverID varchar(12) not null references DBA.QZUsers,
     Approved DBA.Flag not null default 0,
     GroupNo smallint not null default 0,
+    Due DBA.Flag not null default 1,
     primary key (LaNo, ApproverNo),
     unique (LaNo, ApproverID)
 );

@@ -67,6 +67,23 @@ create index on DBA.MF_OrderHdr (TrDate, SiteID, Sys) where Approved = 0 and Voi
 create index on DBA.MF_HATransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
 create index on DBA.MF_MCHTransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
 create index on DBA.INItemInspectSheet (Date_, LaNo) where Approved = 0 and Void_ = 0;
+-- The same for the other two headings of every list but the sheets', whose number is their key, so that a backlog of
+-- thousands is paged by its number or reference as quickly as by its date.
+do $$
+declare
+    v_Column text;
+    v_Header text;
+begin
+    foreach v_Column in array array['TrNo', 'TrManualRef'] loop
+        execute format('create index on DBA.INTransHdr (TransCode, MfRet, %s, SiteID, Sys)
+                        where Approved = 0 and Void_ = 0 and Mf = 1', v_Column);
+        foreach v_Header in array array['MF_PRTransHdr', 'MF_OrderHdr', 'MF_HATransHdr', 'MF_MCHTransHdr'] loop
+            execute format('create index on DBA.%s (%s, SiteID, Sys) where Approved = 0 and Void_ = 0',
+                           v_Header, v_Column);
+        end loop;
+    end loop;
+end
+$$;
 
 -- An inventory header's marks depend on each other: other modules' documents, for one, are never
 -- approved. Taken one by one they would make the planner expect thousands that wait.

@@ -2,6 +2,10 @@
 
 #include "common/period.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 namespace korva {
 namespace {
 
@@ -88,7 +92,8 @@ Sql Desk::waitingForLogin() const {
         Sql("?.PeriodID between ? and ?", document, GLO.Period1, GLO.Period2),
         keptBySite() ? Sql("?.SiteID between ? and ?", document, GLO.SiteID1, GLO.SiteID2) : Sql(),
         keptBySite() ? Sql("?.EntityID between ? and ?", document, GLO.Entity1, GLO.Entity2) : Sql(),
-        Sql("DBA.QZ_AllowedToApprove(?, ?, ?.ApproverNo, ?.GroupNo) = 1", keyArguments(), names_.kind, row, row),
+        // The database keeps on each row whether its turn has come, so that a page is found by an index.
+        Sql("?.Due = 1", row),
     });
 }
 
@@ -202,10 +207,55 @@ void Desk::approveAll() {
         arguments.emplace_back("?", mark);
 
     bench_.readPeriod();
-    if (bench_.periodOpen)
-        attempt(ctx, [&] { sql.call(names_.approveAll, Sql::joined(arguments, ", ")); });
+    if (bench_.periodOpen) {
+        Left left;
+        attempt(ctx, [&] { approveInStretches(Sql::joined(arguments, ", "), left); });
+        if (left.count > 0)
+            window_.tell(left.told());
+    }
     list_.ResetQueue();
     countUnlisted();
+}
+
+void Desk::approveInStretches(const Sql& arguments, Left& left) {
+    // Each stretch is its own transaction, so that the documents, orders and stock that it locks are let go within
+    // about a second while others keep typing. A stretch is whole: a program killed on the way loses no half of one.
+    Value afterSite;
+    Value afterSys;
+    for (;;) {
+        const Rows taken = ctx.db.run("select SiteID, Sys, TrNo, Refusal from DBA.?(?, ?, ?, ?)",
+                                      Sql(names_.approveAll), arguments, afterSite, afterSys, kStretch);
+        for (int row = 0; row < taken.size(); ++row)
+            if (const std::string refusal = taken.at(row, 3).text(); !refusal.empty())
+                left.add(taken.at(row, 2).text(), refusal);
+        if (taken.empty())
+            return;
+        afterSite = taken.at(taken.size() - 1, 0);
+        afterSys = taken.at(taken.size() - 1, 1);
+    }
+}
+
+void Desk::Left::add(const std::string& number, const std::string& refusal) {
+    ++count;
+    const auto same = std::ranges::find(reasons, refusal, &Reason::refusal);
+    Reason& reason = same != reasons.end() ? *same : reasons.emplace_back(Reason{refusal});
+    ++reason.count;
+    if (reason.numbers.size() < kNumbersShown)
+        reason.numbers.push_back(number);
+}
+
+Message Desk::Left::told() const {
+    // One line for each reason, so that thousands left for the same one still fit on the screen.
+    std::string text = fmt::format("{} {} left open:", count, count == 1 ? "document was" : "documents were");
+    for (const Reason& reason : reasons) {
+        std::string refusal = reason.refusal;
+        std::ranges::replace(refusal, '|', ' ');
+        std::string numbers = fmt::format("{}", fmt::join(reason.numbers, ", "));
+        if (reason.count > std::ssize(reason.numbers))
+            numbers += fmt::format(" and {} more", reason.count - std::ssize(reason.numbers));
+        text += fmt::format("|{}: {} ({})", reason.count, refusal, numbers);
+    }
+    return {std::move(text), "Approve All", MessageIcon::Exclamation};
 }
 
 } // namespace korva

@@ -112,10 +112,29 @@ private:
     /// The condition that picks the highlighted document's rows in a table that hangs on it.
     Sql keyIn(const FileManager& table) const;
 
+    /// The documents that Approve All left, by the reason it gave.
+    struct Left {
+        struct Reason {
+            std::string refusal;
+            int count = 0;
+            std::vector<std::string> numbers;
+        };
+        static constexpr size_t kNumbersShown = 5;
+        int count = 0;
+        std::vector<Reason> reasons;
+
+        void add(const std::string& number, const std::string& refusal);
+        Message told() const;
+    };
+    /// The most documents that Approve All takes up in one transaction, which also ends after about a second: enough
+    /// that the round trips do not count, few enough that the locks taken ahead for them are not held long.
+    static constexpr int kStretch = 200;
+
     Control& listWithButtons();
     void takeHighlight();
     void approve();
     void approveAll();
+    void approveInStretches(const Sql& arguments, Left& left);
     void countUnlisted();
 
     Bench& bench_;

@@ -141,6 +141,8 @@ TEST_P(Refusals, NeitherButtonApproves) {
     approve();
     EXPECT_EQ(user.expect(spoiled.refusal).caption, "Warning");
     approveAll();
+    // A partial result is no success: it says what stayed open.
+    EXPECT_EQ(user.expect("left open:").caption, "Approve All");
     EXPECT_EQ(markedBy(number), "");
     EXPECT_THAT(listed(), Not(IsEmpty()));
 }
@@ -267,6 +269,11 @@ TEST_F(Workbench, ARequestWaitsForItsOrders) {
         EXPECT_FALSE(user.usable("APPROVE:PR")) << request;
     }
     approveAll();
+    EXPECT_EQ(user.expect("2 documents were left open:").text,
+              "2 documents were left open:"
+              "|1: Access denied ! Production Order not exists (REQ-WAIT1)"
+              "|1: Cannot approve transaction, because one or more related Production Order transaction still in "
+              "planned position (REQ-WAIT2)");
     EXPECT_THAT(listed(), ElementsAre("REQ-WAIT1", "REQ-WAIT2"));
 }
 

@@ -142,6 +142,31 @@ TEST_F(Approval, AllClearsEachKindButForWhatApproveWouldRefuse) {
     EXPECT_EQ(waiting("MFH"), "4") << "machine usage makes its hours wherever it is approved";
 }
 
+TEST_F(Approval, AllGoesOnAfterTheLastDocumentOfAStretchAndSaysWhatItLeft) {
+    db.run("insert into MF_OrderPurchase values ('MAIN', ?, 1, 1)", sys("PO-WAIT1"));
+    const int waitingBefore = std::stoi(waiting("MFO"));
+    // One document a stretch, each its own transaction, until a stretch comes back short.
+    Value afterSite;
+    Value afterSys;
+    std::vector<std::string> taken;
+    for (int stretch = 0; stretch <= waitingBefore; ++stretch) {
+        const Rows rows = as("MANAGER").run(
+            "select SiteID, Sys, TrNo, Refusal from MF_PO_ApproveAll('MAIN', 'MAIN', 'PACK', 'PACK', 2, 2, 'MANAGER', "
+            "current_date, '', 1, ?, ?, 1)",
+            afterSite, afterSys);
+        ASSERT_LE(rows.size(), 1);
+        if (rows.empty())
+            break;
+        taken.push_back(rows.at(0, 2).text() + ": " + rows.at(0, 3).text());
+        afterSite = rows.at(0, 0);
+        afterSys = rows.at(0, 1);
+    }
+    EXPECT_THAT(taken, testing::Contains("PO-WAIT1: Access denied !|there are Purchase Transaction(s) of this Order "
+                                         "not transferred "));
+    EXPECT_EQ(std::ssize(taken), waitingBefore) << "each document is taken up once";
+    EXPECT_EQ(waiting("MFO"), "1");
+}
+
 TEST_F(Approval, AllKeepsToTheLocator) {
     approveAll("MF_PO_ApproveAll", "'po_wait%', 2");
     as("MANAGER").run(

@@ -24,6 +24,7 @@ HeaderKind issue(Context& ctx) {
             .rightsList = "Access|Insert|Change|Delete||ExtraField|Entity ID|Immediate|Trdate|Qty Exception App.|COGS|"
                           "ExtraField1|ExtraField2|ExtraField3|ExtraField4|ExtraField5|ExtraField6||Remarks|"
                           "Insert Remarks|Change Remarks|Delete Remarks|Restrict IM as RFG",
+            .closedPeriodLocksDate = false,
             .document = issueDocument(ctx),
             .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
             .lineForm = FMATERIALISSUEDTL,

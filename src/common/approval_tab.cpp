@@ -12,8 +12,7 @@ ApprovalTab::ApprovalTab(Window& window, const Document& document, TabApproval r
       sequence_(window.label("").named(rules_.names.sequence)), partial_(window.label("").named(rules_.names.partial)),
       description_(window.label("").named(rules_.names.description).bold()),
       characteristics_(window.group(" Approval Characteristics ", description_, sequence_, partial_)
-                           .named(rules_.names.characteristics)
-                           .hide()),
+                           .named(rules_.names.characteristics)),
       button_(window.button("APPROVE", "", Icon::Tick)) {
     const Document::ApprovalRow& row = document.row;
     list_
@@ -24,9 +23,7 @@ ApprovalTab::ApprovalTab(Window& window, const Document& document, TabApproval r
                                             {"Approved Date", row.ApprovedDate, 40}})
         .SetWhereClause([this] { return document_.keyIn(document_.approvals); })
         .OnNewSelection([this] { takeRow(); });
-    button_.textFrom([this] { return rowApproved_ ? "Una&pprove" : "A&pprove"; })
-        .enabledWhen([this] { return offered_ && (rules_.markInView || !window_.viewOnly()); })
-        .onAccepted([this] { press(); });
+    button_.textFrom([this] { return rowApproved_ ? "Una&pprove" : "A&pprove"; }).onAccepted([this] { press(); });
 
     text("&Approval");
     contain({&window.row(list_, window.column(characteristics_, window.stretch(), button_))});
@@ -39,7 +36,7 @@ void ApprovalTab::load() {
     const auto set = window_.viewOnly() ? std::nullopt : approvalSetLine(document_);
     if (!set)
         return;
-    characteristics_.show();
+    describesSet_ = true;
     sequence_.text(set->Sequential != 1 ? "Not Sequential"
                    : set->Group_ == 1   ? "Sequential, Group"
                                         : "Sequential, No Group");
@@ -53,7 +50,9 @@ void ApprovalTab::takeRow() {
     Context& ctx = window_.ctx;
     rowApproved_ = document_.row.Approved == 1;
     const bool entitled = document_.row.ApproverID == ctx.GLO.CurrentLogin || (rowApproved_ && isSupervisor(ctx));
-    offered_ = list_.HasRows() && entitled && document_.Posted == 0 && document_.Void_ == 0 && rules_.possible();
+    offered_ = list_.HasRows() && entitled;
+    if (rowSelected_)
+        rowSelected_();
 }
 
 void ApprovalTab::press() {

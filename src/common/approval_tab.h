@@ -14,8 +14,6 @@ struct TabApproval {
     /// Whether a mark made on a document opened for view stands. It does not on a form that undoes everything it
     /// wrote when a view closes, so there the button stays off.
     bool markInView = true;
-    /// Whether the document's period and order let anybody act. Asked whenever a row is selected.
-    std::function<bool()> possible;
 
     struct Names {
         const char* tab = "TAB9";
@@ -27,13 +25,19 @@ struct TabApproval {
 };
 
 /// The page of a header form that lists the approval rows. An approver marks and clears their own row; a supervisor
-/// may also clear another's.
+/// may also clear another's. When the button is enabled is for the form's table to say.
 class ApprovalTab : public Control {
 public:
     ApprovalTab(Window& window, const Document& document, TabApproval rules, Handler afterMark);
 
-    /// Disables the button until the user selects a row.
-    void holdBack() { offered_ = false; }
+    Control& button() const { return button_; }
+    Control& characteristics() const { return characteristics_; }
+    /// The approval set of the document's type was found, and the document is not only looked at.
+    bool describesSet() const { return describesSet_; }
+    /// Runs whenever a row is selected, for the form to read again what decides the button.
+    void onRowSelected(Handler handler) { rowSelected_ = std::move(handler); }
+    /// The row selected is the login's own, or one that a supervisor may clear.
+    bool rowOffered() const { return offered_; }
 
 private:
     void load() override;
@@ -43,6 +47,7 @@ private:
     const Document& document_;
     TabApproval rules_;
     Handler afterMark_;
+    Handler rowSelected_;
 
     ZUBSQL1& list_;
     Control& sequence_;
@@ -51,6 +56,7 @@ private:
     Control& characteristics_;
     Control& button_;
     bool offered_ = false;
+    bool describesSet_ = false;
     bool rowApproved_ = false;
 };
 

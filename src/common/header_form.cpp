@@ -1,27 +1,100 @@
 #include "header_form.h"
 
 #include "calendar.h"
+#include "codes.h"
 
 namespace korva {
 
 HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
     : UpdateForm(ctx, headerKind.name, headerKind.caption, headerKind.document.header, headerKind.captionLead),
       kind(std::move(headerKind)) {
-    lockWithDocument(time, number, manualRef, otherRef, headerNote, footerNote, lineButtons.insert, lineButtons.remove);
-    date.enabledWhen([this] { return !readOnly || (!kind.closedPeriodLocksDate && !locked && document.Void_ == 0); })
-        .enabledWhen([this] { return inserting() || rights.has(kind.dateRight); })
-        .onAccepted([this] { acceptDate(); });
+    ruledBy(rules);
+    date.onAccepted([this] { acceptDate(); });
     number.onAccepted([this] { numberTyped_ = true; });
-    type.prompt("Transaction &Type:").enable(inserting());
-    immediate.shownWhen(rights.granted("Immediate")).enable(inserting());
-
+    type.prompt("Transaction &Type:");
     lines.SetWhereClause([this] { return document.keyIn(document.lines); })
         .InitUpdate(
             lineButtons, [this](Request request) { return updateLine(request); }, [this] { afterLineForm(); });
-    lineButtons.insert.shownWhen(rights.granted("Insert"));
-    lineButtons.change.shownWhen(rights.granted("Change"));
-    lineButtons.remove.shownWhen(rights.granted("Delete"));
-    openLines(!inserting());
+    if (!inserting())
+        stage_.open = ~0U;
+    // Another user may close the period or the order while the form is open.
+    approvalPage.onRowSelected([this] { readApprovalBounds(governingPeriod()); });
+
+    const std::string dateRight = kind.dateRight;
+    rules
+        .enabled(date, {whileReadOnly(),
+                        {[dateRight](const HeaderState& s) { return !s.inserting && !s.has(dateRight); },
+                         "Once the document is stored, its date is changed only with the right " + dateRight + "."}})
+        .enabled(time, {whileReadOnly()})
+        .enabled(type, {{[](const HeaderState& s) { return !s.inserting; },
+                         "The type is chosen when the document is new; it decides the numbering and the approvers."}})
+        .enabled(number, {whileReadOnly(),
+                          {[](const HeaderState& s) { return !s.numberOpen; },
+                           "The number is given on OK, unless the type is numbered by hand and the document has no "
+                           "number yet."}})
+        .enabled(manualRef, {whileReadOnly()})
+        .enabled(otherRef, {whileReadOnly()})
+        .enabled(headerNote, {whileReadOnly()})
+        .enabled(footerNote, {whileReadOnly()})
+        .enabled(lines, {until(Step::Lines, "The lines open once the document knows what they are for.")})
+        .shown(lineButtons.insert,
+               {{[](const HeaderState& s) { return !s.has("Insert"); }, "Lines are added only with the right Insert."}})
+        .enabled(lineButtons.insert, {whileReadOnly()})
+        .shown(lineButtons.change, {{[](const HeaderState& s) { return !s.has("Change"); },
+                                     "Lines are changed only with the right Change."}})
+        .shown(lineButtons.remove, {{[](const HeaderState& s) { return !s.has("Delete"); },
+                                     "Lines are deleted only with the right Delete."}})
+        .enabled(
+            lineButtons.remove,
+            {whileReadOnly(), {[this](const HeaderState&) { return !lines.HasRows(); }, "There is no line to delete."}})
+        .enabled(ok, {until(Step::Ok, "The document can be completed once it knows what its lines are for.")})
+        .shown(immediate, {{[](const HeaderState& s) { return !s.has("Immediate"); },
+                            "Approving on OK takes the right Immediate."}})
+        .enabled(immediate, {{[](const HeaderState& s) { return !s.inserting; },
+                              "Only a new document is approved on OK; a stored one is approved on its tab."}})
+        .shown(approvalPage.characteristics(), {{[this](const HeaderState&) { return !approvalPage.describesSet(); },
+                                                 "The type has no approval set, or the document is only looked at."}})
+        .enabled(approvalPage.button(), approvalReasons());
+}
+
+HeaderState HeaderForm::state() const {
+    return {.stage = stage_,
+            .inserting = inserting(),
+            .viewing = viewOnly(),
+            .readOnly = readOnly,
+            .readOnlyWhy = readOnlyWhy,
+            .locked = locked,
+            .withLines = withLines,
+            .posted = document.Posted == 1,
+            .void_ = document.Void_ == 1,
+            .periodOpen = periodOpen,
+            .orderClosed = orderClosed,
+            .numberOpen = numberOpen,
+            .rowOffered = approvalPage.rowOffered(),
+            .rights = &rights};
+}
+
+HeaderRules::Unless HeaderForm::whileReadOnly() {
+    return {[](const HeaderState& s) { return s.readOnly; }, [](const HeaderState& s) { return s.readOnlyWhy; }};
+}
+
+HeaderRules::Unless HeaderForm::until(Step step, std::string why) {
+    return {[step](const HeaderState& s) { return !s.stage.has(step); }, std::move(why)};
+}
+
+HeaderRules::Row HeaderForm::approvalReasons() const {
+    const bool marksInView = kind.approval.markInView;
+    return {{[](const HeaderState& s) { return !s.rowOffered; },
+             "Select your own approval row; a supervisor may also clear another's."},
+            {[](const HeaderState& s) { return s.posted; }, "A posted document keeps its approvals."},
+            {[](const HeaderState& s) { return s.void_; }, "A void document keeps its approvals."},
+            {[marksInView](const HeaderState& s) { return s.viewing && !marksInView; },
+             "A document opened only to be looked at keeps its approvals here; open it for change."}};
+}
+
+void HeaderForm::reach(std::initializer_list<Step> steps, bool open) {
+    for (const Step step : steps)
+        stage_.open = open ? stage_.open | static_cast<unsigned>(step) : stage_.open & ~static_cast<unsigned>(step);
 }
 
 bool HeaderForm::Init() {
@@ -108,12 +181,7 @@ void HeaderForm::readType() {
     document.types.TryFetch(document.TrType);
     numberedByHand = document.kind == "IN" ? QZT.ManualNo == "1" : MFTT.ManualNo == 1;
     // A stored document keeps its number, but one that was left without must be able to get it.
-    number.enable(numberedByHand && (inserting() || document.provisionalNumber()));
-}
-
-void HeaderForm::openLines(bool open) {
-    lines.enable(open);
-    ok.enable(open);
+    numberOpen = numberedByHand && (inserting() || document.provisionalNumber());
 }
 
 bool HeaderForm::refusedForLines(Control& field) {
@@ -140,7 +208,18 @@ void HeaderForm::readState() {
     period = governingPeriod();
     locked = document.lockedByApproval();
     readOnly = locked || document.Void_ == 1 || period.closedForEntry();
+    readOnlyWhy = locked                    ? "The document is approved, or on its way there."
+                  : document.Void_ == 1     ? "The document is void."
+                  : period.closedForEntry() ? "The period is closed for entry."
+                                            : "";
     withLines = document.hasLines();
+    readApprovalBounds(period);
+}
+
+void HeaderForm::readApprovalBounds(const Period& governing) {
+    periodOpen = governing.open();
+    const std::string order = orderOfDocument();
+    orderClosed = !order.empty() && orderStatus(ctx, order) >= OrderStatus::Closed;
 }
 
 void HeaderForm::acceptDate() {

@@ -10,14 +10,26 @@ InventoryForm::InventoryForm(Context& ctx, HeaderKind kind)
     : HeaderForm(ctx, std::move(kind)),
       ratePeriod(make<CodeField>(entry(INT4.XRPeriod), "CALLLOOKUP:7", QZX3.XRPeriod, SELECTQZXRPERIODCOM)),
       extraFields_(make<ExtraFields>(headerExtraFields(ctx, document.kindName))) {
-    lockWithDocument(entity, ratePeriod, extraFields_);
-    entityRow.shownWhen(rights.granted("Entity ID"));
     entity.onAccepted([this] { takeEntity(); });
-    ratePeriod.prompt("Exchange Rate ID:").enable(!inserting());
+    ratePeriod.prompt("Exchange Rate ID:");
     ratePeriod.entry.onAccepted([this] { takeRatePeriod(); }).validWhen([this] { return ratePeriod.exists(); });
-
-    extraFields_.enabledWhen(rights.granted("ExtraField"));
     showByRights(extraFields_, rights, "ExtraField");
+
+    rules
+        .shown(entityRow, {{[](const HeaderState& s) { return !s.has("Entity ID"); },
+                            "The entity is chosen only with the right Entity ID."}})
+        .enabled(entity,
+                 {whileReadOnly(), until(Step::Entity, "The entity is chosen once the exchange rate is known.")})
+        .enabled(ratePeriod,
+                 {whileReadOnly(), until(Step::Rate, "The exchange rate follows from the type and the date; "
+                                                     "choose them first.")})
+        .enabled(extraFields_, {whileReadOnly(),
+                                {[](const HeaderState& s) { return !s.has("ExtraField"); },
+                                 "The extra fields are filled in only with the right ExtraField."}})
+        .shown(extraFields_, {{[this](const HeaderState&) { return foreignDocument_; },
+                               "The document was approved elsewhere, and these extra fields are not its own."}})
+        .enabled(ok, {{[this](const HeaderState&) { return voidView_; }, "A document shown as void is not stored."},
+                      until(Step::Ok, "The document can be completed once it knows what its lines are for.")});
 }
 
 bool InventoryForm::Init() {
@@ -48,7 +60,7 @@ void InventoryForm::takeDate() {
         return;
     if (document.hasLines())
         return closeLinesUntilReopened();
-    entity.enable();
+    reach({Step::Entity});
     rateSettled(RateSource::Date);
 }
 
@@ -77,19 +89,19 @@ void InventoryForm::applyType() {
         return;
     searchRatePeriod();
     if (standardRate != 0) {
-        entity.enable();
+        reach({Step::Entity});
         rateSettled(RateSource::Type);
     }
 }
 
 void InventoryForm::showAsVoid() {
     INT4.Void_ = 1;
-    ok.enabledWhen([] { return false; });
+    voidView_ = true;
 }
 
 void InventoryForm::hideExtraFieldsOfForeignDocument() {
-    if (changing() && INT4.Approved == 1 && !sql.exists("select from INTransHdrApproval where ?", document.key()))
-        extraFields_.hide();
+    foreignDocument_ =
+        changing() && INT4.Approved == 1 && !sql.exists("select from INTransHdrApproval where ?", document.key());
 }
 
 std::vector<ListColumn> InventoryForm::withCostColumns(std::vector<ListColumn> columns, const char* costPicture) {
@@ -118,11 +130,18 @@ Control& InventoryForm::exchangeRatePage() {
 }
 
 Control& InventoryForm::extraFieldsPage() {
-    return extraFieldsTab(*this, extraFields_);
+    Control& page = extraFieldsTab(*this, extraFields_);
+    rules.shown(page, {noExtraFieldCaptioned()});
+    return page;
+}
+
+HeaderRules::Unless InventoryForm::noExtraFieldCaptioned() const {
+    return {[this](const HeaderState&) { return !extraFields_.anyCaptioned(); },
+            "The plant has given none of this kind's extra fields a caption."};
 }
 
 InventoryForm::RateSearch InventoryForm::searchRatePeriod() {
-    ratePeriod.enable();
+    reach({Step::Rate});
     const auto covering = QZX3.FindWhere("XRType = (select XRType from QZTRTYPE where TrType = ?) "
                                          "and ? between Date1 and Date2",
                                          INT4.TrType, INT4.TrDate);
@@ -138,7 +157,7 @@ InventoryForm::RateSearch InventoryForm::searchRatePeriod() {
               "Warning", MessageIcon::Information});
         return RateSearch::NewPeriod;
     }
-    lines.disable();
+    reach({Step::Lines}, false);
     tell({"There is no appropriate Exchange Rate ID for this type.", "Warning", MessageIcon::Information});
     return RateSearch::NoPeriod;
 }
@@ -171,7 +190,7 @@ void InventoryForm::takeRatePeriod() {
 void InventoryForm::ratePeriodTyped() {
     if (standardRate == 0)
         return;
-    entity.enable();
+    reach({Step::Entity});
     rateSettled(RateSource::TypedPeriod);
 }
 
@@ -185,7 +204,7 @@ void InventoryForm::takeEntity() {
 
 /// The lines on the screen were costed at the old rate.
 void InventoryForm::closeLinesUntilReopened() {
-    lines.disable();
+    reach({Step::Lines}, false);
     tell({"Changes will be refreshed after window is reopened"});
 }
 

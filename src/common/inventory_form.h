@@ -41,6 +41,8 @@ protected:
     void applyType();
     /// Opens a change request as if the document were void, so that nothing can be stored.
     void showAsVoid();
+    /// Opened as void: OK stays off.
+    bool voidView() const { return voidView_; }
     /// An approved document without approvers was entered elsewhere, and the extra fields here are not its own.
     void hideExtraFieldsOfForeignDocument();
 
@@ -51,6 +53,7 @@ protected:
 
     Control& exchangeRatePage();
     Control& extraFieldsPage();
+    HeaderRules::Unless noExtraFieldCaptioned() const;
 
     Decimal standardRate;
 
@@ -70,6 +73,8 @@ private:
     void takeEntity();
     void closeLinesUntilReopened();
 
+    bool voidView_ = false;
+    bool foreignDocument_ = false;
     record::QzXrPeriod shownRatePeriod_;
     Decimal currencyRate_ = 1;
     ExtraFields& extraFields_;

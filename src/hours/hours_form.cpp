@@ -18,8 +18,7 @@ HeaderKind hoursHeader(Context& ctx) {
             .lineForm = FHoursAccountingDtl,
             .approval = {.approve = hoursApproval(),
                          .unapprove = hoursUnapproval(ctx),
-                         .trail = {"MF", "Hours Accounting"},
-                         .possible = [&ctx] { return hoursOrderOpen(ctx); }},
+                         .trail = {"MF", "Hours Accounting"}},
             .immediate = immediateHoursApproval()};
 }
 
@@ -30,12 +29,12 @@ public:
             takeType();
             openOrder();
         });
-        order_.mustExist().enable(!inserting());
+        order_.mustExist();
         order_.entry.onSelected([this] { readRequestNumber(); }).onAccepted([this] { takeOrder(); }).validWhen([this] {
             readRequestNumber();
             return true;
         });
-        project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).enable(!inserting()).keepRoom();
+        project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).keepRoom();
         auto& labor = make<CodeField>(entry(HAH.Labor), "LOOKUP:LABOR", MFCC.CostID, SELECTCOSTCODE)
                           .mustExist()
                           .describedBy("LOC:LABORDESC", MFCC.Description);
@@ -44,8 +43,17 @@ public:
                           .describedBy("LOC:TIMEDESC", MFT.Description);
         lockWithDocument(labor, shift);
         // Approving or unapproving on the tab leaves them as the document opened.
-        order_.enabledWhen([this] { return !openedReadOnly_; });
-        project_.enabledWhen([this] { return !openedReadOnly_; });
+        const HeaderRules::Unless openedReadOnly = {[this](const HeaderState&) { return openedReadOnly_; },
+                                                    "The hours were read-only when the window opened."};
+        const HeaderRules::Unless noType = until(Step::Source, "The order is chosen once the type or date is.");
+        rules.enabled(order_, {openedReadOnly, noType})
+            .enabled(project_, {openedReadOnly, noType})
+            .shown(project_,
+                   {{[this](const HeaderState&) { return !typeUsesProject_; }, "The type carries no project."}});
+        HeaderRules::Row approve = approvalReasons();
+        approve.push_back(
+            {[](const HeaderState& s) { return s.orderClosed; }, "The production order is closed; reopen it first."});
+        rules.enabled(approvalPage.button(), std::move(approve));
 
         lines
             .SetView(from(HAD), {{"Period ID", HAD.PeriodID, 0},
@@ -96,17 +104,18 @@ private:
 
     void takeType() {
         readType();
-        project_.show(MFTT.UseProject == 1);
+        typeUsesProject_ = MFTT.UseProject == 1;
     }
 
     void takeDate() override { openOrder(); }
 
     void openOrder() {
-        order_.enable();
-        project_.enable();
+        reach({Step::Source});
         if (!HAH.OrderNo.empty())
             openLines();
     }
+
+    std::string orderOfDocument() const override { return HAH.OrderNo; }
 
     void takeOrder() {
         if (!order_.entry.changed() || refusedForLines(order_.entry))
@@ -151,6 +160,7 @@ private:
         make<CodeField>(entry(HAH.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo, [] { SELECTPRODUCTIONORDER(0, ""); });
     CodeField& project_ = make<CodeField>(entry(HAH.ProjectID), "LOOKUP:PROJECT", QZP2.ProjectID, SELECTMFPROJECT);
     bool openedReadOnly_ = false;
+    bool typeUsesProject_ = false;
 };
 
 } // namespace

@@ -35,8 +35,7 @@ HeaderKind inspection(Context& ctx) {
         .approval = {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, approversTurn}},
                      .unapprove = {.checks = {noOrderClosed,
                                               unapproversTurn("Access denied !|Another group must unapprove first.")}},
-                     .trail = {"MF", "Inspection Inspection Receive FG/Product"},
-                     .possible = [&ctx] { return currentPeriod(ctx).open(); }},
+                     .trail = {"MF", "Inspection Inspection Receive FG/Product"}},
         .immediate = {.checks = {finalNumber, hasLines, approversTurn}}};
 }
 
@@ -46,8 +45,8 @@ public:
     explicit InspectionForm(Context& ctx) : InventoryForm(ctx, inspection(ctx)) {
         type.onAccepted([this] { applyType(); });
         // Only a newly found exchange rate opens the entity, and coming back to the window closes it again.
-        entity.disable();
-        on(Input::Action::Activated, [this] { entity.disable(); });
+        reach({Step::Entity}, false);
+        on(Input::Action::Activated, [this] { reach({Step::Entity}, false); });
         lines.SetView(from(INT2).where("INT2.TransCode = ?", TransCode::Issue),
                       withCostColumns({{"Receipt No", INT2.OrderNo, 60},
                                        {"Order No", INT2.ROTNo, 60},
@@ -57,11 +56,20 @@ public:
                                        {"Unit ID", INT2.UnitID, 32}},
                                       "n19.2"));
 
+        Control& extraFields = extraFieldsPage();
         layout(tabs(page("ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
-                    headerNotePage(), footerNotePage(),
-                    extraFieldsPage().shownWhen([this] { return captionsMoreThanDate(QZS); }), approvalPage)
+                    headerNotePage(), footerNotePage(), extraFields, approvalPage)
                    .named("CURRENTTAB"),
                row(entityRow, stretch()), lines, row(lineButtons.row, stretch()), bottomRow());
+
+        rules.shown(extraFields, {noExtraFieldCaptioned(),
+                                  {[this](const HeaderState&) { return !captionsMoreThanDate(QZS); },
+                                   "Of the inspection's extra fields only the date has a caption, and it needs no tab "
+                                   "of its own."}});
+
+        HeaderRules::Row approve = approvalReasons();
+        approve.push_back({[](const HeaderState& s) { return !s.periodOpen; }, "The period is closed for approval."});
+        rules.enabled(approvalPage.button(), std::move(approve));
     }
 
 private:
@@ -98,7 +106,7 @@ private:
     /// Only the entity waits for a rate: with the default type, the lines open again whatever the period's rate.
     void ratePeriodTyped() override {
         if (standardRate != 0)
-            entity.enable();
+            reach({Step::Entity});
         if (startsWithOwnType_)
             openLines();
     }

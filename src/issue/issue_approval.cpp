@@ -101,8 +101,7 @@ TabApproval issueApprovalOnTab(Context& ctx) {
             .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
                                                     "Production Order has been closed.|Please reopen it first !"),
                                      unapproversTurn()}},
-            .trail = {"IN", "Debit Adjustment"},
-            .possible = [&ctx] { return currentPeriod(ctx).open(); }};
+            .trail = {"IN", "Debit Adjustment"}};
 }
 
 ApprovalPath issueApprovalOnOk() {

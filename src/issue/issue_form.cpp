@@ -21,7 +21,6 @@ HeaderKind issue(Context& ctx) {
             .caption = "Update Issue Material",
             .captionLead = "Issue - ",
             .rights = rights::FMaterialIssue,
-            .closedPeriodLocksDate = false,
             .document = issueDocument(ctx),
             .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
             .lineForm = FMATERIALISSUEDTL,
@@ -34,24 +33,17 @@ HeaderKind issue(Context& ctx) {
 class IssueForm : public InventoryForm {
 public:
     IssueForm(Context& ctx, int mode) : InventoryForm(ctx, issue(ctx)), voidView_(changing() && mode == kVoidView) {
-        const auto receiptBased = [this] { return INT4.RO_ != 0; };
-        lockWithDocument(order_, receipt_, project_, shift_, exception_);
-        openSource(!inserting());
-
-        date.enabledWhen([this] { return !withLines || (inserting() && !rights.has("Trdate")); });
         type.onAccepted([this] { takeType(); });
-        order_.prompt("Production &Order No:").shownWhen(std::not_fn(receiptBased));
+        order_.prompt("Production &Order No:");
         order_.entry.onAccepted([this] { takeOrder(); });
-        receipt_.prompt("Receipt FG:").shownWhen(receiptBased);
+        receipt_.prompt("Receipt FG:");
         receipt_.entry.onAccepted([this] { takeReceipt(); });
         project_.mustExist().describedBy("LOC:PROJECTDESC", QZP2.Description).prompt("Project ID:");
-        project_.shownWhen([this] { return QZT.UseProject == 1; });
         shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("&Shift:");
-        manualRef.prompt("Manual Ref.:").enabledWhen([this] { return INT4.InvoiceNo.empty(); });
-        asReceipt_.shownWhen(rights.unrestricted("Restrict IM as RFG"))
-            .enabledWhen([this] { return inserting() && INT4.RO_ == 0 && !withLines; })
-            .onAccepted([this] { takeBooking(); });
+        manualRef.prompt("Manual Ref.:");
+        asReceipt_.onAccepted([this] { takeBooking(); });
         entity.prompt("Entity ID :");
+        writeRules();
 
         lines.SetView(from(INT2), withCostColumns({{"Oper. No", INT2.OrderLineNo, 35},
                                                    {"Machine ID", INT2.OrderNo, 0},
@@ -80,13 +72,63 @@ public:
                  documentRemarksTab(*this, rights, {RemarkApp::Inventory, INT4.SiteID, INT4.Sys}, FMFADDITIONALREMARK),
                  approvalPage)
                 .named("CURRENTTAB"),
-            row(entityRow, exception_.shownWhen(rights.granted("Qty Exception App."))), lines,
+            row(entityRow, exception_), lines,
             row(lineButtons.row, stretch(), otherRef.readOnly(),
                 entry(INT4.TaxInvoiceNo).prompt("Other Ref. 2 :").readOnly()),
             bottomRow());
     }
 
 private:
+    /// The issue's own rows; the rest come with every header form.
+    void writeRules() {
+        const auto receiptBased = [this](const HeaderState&) { return INT4.RO_ != 0; };
+        const HeaderRules::Unless noSource =
+            until(Step::Source, "The order or receipt is chosen once the type and date have an exchange rate.");
+        rules
+            // A closed period leaves the date open: a date outside it is refused by the date's own rule.
+            .enabled(date,
+                     {{[](const HeaderState& s) { return s.locked; }, "The issue is approved, or on its way there."},
+                      {[](const HeaderState& s) { return s.void_; }, "The issue is void."},
+                      {[](const HeaderState& s) { return !s.inserting && !s.has("Trdate"); },
+                       "Once the issue is stored, its date is changed only with the right Trdate."},
+                      {[](const HeaderState& s) { return s.withLines && !(s.inserting && !s.has("Trdate")); },
+                       "The date is fixed once the issue has a line."}})
+            .enabled(order_, {whileReadOnly(), noSource})
+            .shown(order_, {{receiptBased, "A receipt-based issue names the receipt, not the order."}})
+            .enabled(receipt_, {whileReadOnly(), noSource})
+            .shown(receipt_, {{std::not_fn(receiptBased), "Only a receipt-based issue names a receipt."}})
+            .enabled(project_, {whileReadOnly(), noSource})
+            .shown(project_,
+                   {{[this](const HeaderState&) { return QZT.UseProject != 1; }, "The type carries no project."}})
+            .enabled(shift_, {whileReadOnly()})
+            .shown(shift_, {{[this](const HeaderState&) { return !shiftShown_; }, "The plant does not note shifts."}})
+            .enabled(exception_, {whileReadOnly()})
+            .shown(exception_, {{[](const HeaderState& s) { return !s.has("Qty Exception App."); },
+                                 "A quantity beyond the plan is excused only with the right Qty Exception App."}})
+            .enabled(manualRef, {whileReadOnly(),
+                                 {[this](const HeaderState&) { return !INT4.InvoiceNo.empty(); },
+                                  "A receipt-based issue takes its reference from the receipt."}})
+            .shown(asReceipt_, {{[](const HeaderState& s) { return s.rights->restricted("Restrict IM as RFG"); },
+                                 "Issuing as a receipt of product is restricted for this login."}})
+            .enabled(asReceipt_, {{[](const HeaderState& s) { return !s.inserting; },
+                                   "Only a new issue is booked as a receipt of product."},
+                                  {receiptBased, "A receipt-based issue is not booked as a receipt of product."},
+                                  {[](const HeaderState& s) { return s.withLines; },
+                                   "The booking is fixed once the issue has a line."}})
+            .enabled(entity, {whileReadOnly()})
+            .enabled(immediate, {{[](const HeaderState& s) { return !s.inserting; },
+                                  "Only a new issue is approved on OK; a stored one is approved on its tab."},
+                                 {[this](const HeaderState&) { return GLO.ImmediateApprove != 1; },
+                                  "Approving on OK is switched off for this workstation."}});
+        HeaderRules::Row approve = approvalReasons();
+        approve.push_back({[](const HeaderState& s) { return !s.periodOpen; }, "The period is closed for approval."});
+        approve.push_back(
+            {[](const HeaderState& s) { return s.orderClosed; }, "The production order is closed; reopen it first."});
+        rules.enabled(approvalPage.button(), std::move(approve));
+    }
+
+    std::string orderOfDocument() const override { return INT4.OrderNo; }
+
     void PrimeFields() override {
         InventoryForm::PrimeFields();
         INT4.TransCode = TransCode::Issue;
@@ -100,18 +142,11 @@ private:
         if (!InventoryForm::Init())
             return false;
         hideExtraFieldsOfForeignDocument();
-        shift_.show(GETCONFIG(ctx, "MorvinOption", "1") != "0");
-        immediate.enable(inserting() && GLO.ImmediateApprove == 1);
+        shiftShown_ = GETCONFIG(ctx, "MorvinOption", "1") != "0";
         if (inserting() || !warehouseShowsPrices())
             lines.SetColumnWidth(INT2.UnitPrice, 0);
         source_ = describeSource(ctx, INT4.OrderNo, INT4.InvoiceNo);
         return true;
-    }
-
-    void Open() override {
-        InventoryForm::Open();
-        if (orderStatus(ctx, INT4.OrderNo) >= OrderStatus::Closed)
-            approvalPage.holdBack();
     }
 
     /// Keeps the windows that this one opens told of the issue in hand.
@@ -129,11 +164,7 @@ private:
 
     void rateChangedUnderLines() override { openSource(false); }
 
-    void openSource(bool open) {
-        order_.enable(open);
-        receipt_.enable(open);
-        project_.enable(open);
-    }
+    void openSource(bool open) { reach({Step::Source}, open); }
 
     void takeType() {
         if (!type.changed() || refusedForLines(type))
@@ -209,6 +240,7 @@ private:
     }
 
     const bool voidView_;
+    bool shiftShown_ = true;
     SourceDisplay source_;
 
     CodeField& order_ = make<CodeField>(entry(INT4.OrderNo), "LOOKUP:PRODUCTIONORDER", MFOH2.TrNo,

@@ -80,14 +80,13 @@ ApprovalPath browseApproval() {
     return path;
 }
 
-TabApproval tabApproval(Context& ctx) {
+TabApproval tabApproval() {
     return {.approve = {.checks = {numbered, hasLines, approversTurn},
                         .alongside = followUpMachineUsage,
                         .afterwards = tellOfShortBackflush},
             .unapprove = {.checks = {inventoryPeriodsOpen, nothingBuiltOnIt, unapproversTurn()},
                           .alongside = followUpMachineUsage},
             .trail = kAuditTrail,
-            .possible = [&ctx] { return periodOf(ctx, ctx.MCH.PeriodID).open(); },
             .names = {.tab = "TAB4",
                       .characteristics = "GROUP1",
                       .sequence = "STRING3",

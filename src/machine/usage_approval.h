@@ -9,6 +9,6 @@ inline const AuditTrail kAuditTrail{"MF", "Machine Used"};
 
 ApprovalPath browseApproval();
 ApprovalPath immediateApproval();
-TabApproval tabApproval(Context& ctx);
+TabApproval tabApproval();
 
 } // namespace korva::machine

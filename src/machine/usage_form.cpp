@@ -42,7 +42,7 @@ HeaderKind usageKind(Context& ctx) {
             .document = Document::machineUsage(ctx),
             .typeFilter = Sql("TransCode = ?", MfTransCode::MachineUsage),
             .lineForm = FMACHINEUSEDDTL,
-            .approval = tabApproval(ctx),
+            .approval = tabApproval(),
             .immediate = immediateApproval()};
 }
 
@@ -51,9 +51,6 @@ HeaderKind usageKind(Context& ctx) {
 class UsageForm : public HeaderForm {
 public:
     explicit UsageForm(Context& ctx) : HeaderForm(ctx, usageKind(ctx)) {
-        const auto withoutLines = [this] { return !withLines; };
-        date.enabledWhen(withoutLines);
-        time.enabledWhen(withoutLines);
         type.onAccepted([this] { takeType(); });
         machine_.entry.onAccepted([this] { takeMachine(); });
         shift_.entry.onAccepted([this] { takeCode(shift_, isWorkingShift()); });
@@ -61,7 +58,6 @@ public:
         machine_.describedBy("LOC:MCHDESC", MFM.Description).prompt("&Machine ID:");
         shift_.describedBy("LOC:TIMEDESC", MFT.Description).prompt("&Shift:");
         labor_.describedBy("LOC:LABORDESC", MFCC.Description).prompt("&Labor ID:");
-        labor_.readOnlyWhen([this] { return rights.restricted("Restrict Labor ID"); });
         lockWithDocument(machine_, shift_, labor_);
 
         lines.SetView(from(MCD).join(INI26, "INI26.ItemID = MCD.ItemID"),
@@ -78,15 +74,12 @@ public:
                        {"Description", INI26.Description, 100},
                        {"Remark", MCD.Remark, 70},
                        {"Batch No", MCD.BatchNo, 46}});
-        printLabel_.enabledWhen(rights.granted("PrintLabel"))
-            .enabledWhen([this] { return lines.HasRows() && MCD.Type == LineType::Operation; })
-            .onAccepted([this] { showLabels(); });
+        printLabel_.onAccepted([this] { showLabels(); });
 
-        const auto withShifts = [this] { return useShift_ != 0; };
         Control& crew = row(output("LOC:EMP1", crew_[0]).width(16), output("LOC:EMP2", crew_[1]).width(16),
                             output("LOC:EMP3", crew_[2]).width(16));
-        layout(tabs(page("&General", row(form(dateAndTime(), type, machine_, shift_.shownWhen(withShifts), labor_,
-                                              crew.prompt("Employees:").shownWhen(withShifts)),
+        writeRules(crew);
+        layout(tabs(page("&General", row(form(dateAndTime(), type, machine_, shift_, labor_, crew.prompt("Employees:")),
                                          stretch(), column(form(number, manualRef, otherRef), stretch()))),
                     headerNotePage(), footerNotePage(), approvalPage),
                lines,
@@ -97,13 +90,45 @@ public:
     }
 
 private:
+    /// The usage's own rows; the rest come with every header form.
+    void writeRules(const Control& crew) {
+        const HeaderRules::Unless fixedByLines = {[](const HeaderState& s) { return s.withLines; },
+                                                  "The usage key is fixed once the usage has a line."};
+        const HeaderRules::Unless withoutShifts = {[this](const HeaderState&) { return useShift_ == 0; },
+                                                   "The plant works without shifts."};
+        rules
+            .enabled(date, {whileReadOnly(),
+                            {[](const HeaderState& s) { return !s.inserting && !s.has("Trdate"); },
+                             "Once the usage is stored, its date is changed only with the right Trdate."},
+                            fixedByLines})
+            .enabled(time, {whileReadOnly(), fixedByLines})
+            .enabled(number, {whileReadOnly(),
+                              {[this](const HeaderState&) { return !numberedByHand; },
+                               "The number is given on OK, unless the type is numbered by hand."}})
+            .writable(labor_, {{[](const HeaderState& s) { return s.rights->restricted("Restrict Labor ID"); },
+                                "The labour code is restricted for this login."}})
+            .shown(shift_, {withoutShifts})
+            .shown(crew, {withoutShifts})
+            .shown(printLabel_,
+                   {{[this](const HeaderState&) { return !printsLabels_; }, "The plant prints no roll labels."}})
+            .enabled(printLabel_, {{[](const HeaderState& s) { return !s.has("PrintLabel"); },
+                                    "Labels are printed only with the right PrintLabel."},
+                                   {[this](const HeaderState&) { return !lines.HasRows(); },
+                                    "There is no line to print labels for."},
+                                   {[this](const HeaderState&) { return MCD.Type != LineType::Operation; },
+                                    "Only an operation's line has rolls to label."}});
+        HeaderRules::Row approve = approvalReasons();
+        approve.push_back({[](const HeaderState& s) { return !s.periodOpen; }, "The period is closed for approval."});
+        rules.enabled(approvalPage.button(), std::move(approve));
+    }
+
     Period governingPeriod() override { return periodOf(ctx, MCH.PeriodID); }
 
     bool Init() override {
         if (!HeaderForm::Init())
             return false;
         useShift_ = GETCONFIG(ctx, "MF_UseShiftInMachineUsage", 1);
-        printLabel_.show(GETCONFIG(ctx, "MorvinOption", "1") == "1");
+        printsLabels_ = GETCONFIG(ctx, "MorvinOption", "1") == "1";
         if (inserting()) {
             type.ResetQueue();
             MCH.TrType = Glo.MFTrType;
@@ -111,7 +136,6 @@ private:
                 MCH.TrType.clear();
             readType();
         }
-        number.enable(numberedByHand);
         Glo.WCID = MFTT.WCID;
         readCrew();
         readTotals();
@@ -281,6 +305,7 @@ private:
 
     /// 0: the plant works without shifts. 1: a line also needs a master shift.
     int useShift_ = 1;
+    bool printsLabels_ = true;
     std::array<std::string, 3> crew_;
     Decimal controlTotal_;
     Decimal totalTime_;

@@ -23,10 +23,7 @@ TabApproval approvalOnTab(Context& ctx) {
                                                     "Production Order has been closed||Reopen it first !"),
                                      unapproversTurn()}},
             .trail = {"IN", "Debit Adjustment"},
-            .markInView = false,
-            .possible = [&ctx] {
-                return currentPeriod(ctx).open() && orderStatus(ctx, ctx.INT4.OrderNo) < OrderStatus::Closed;
-            }};
+            .markInView = false};
 }
 
 HeaderKind receipt(Context& ctx) {
@@ -49,11 +46,6 @@ public:
     ReceiptForm(Context& ctx, int voidMode, bool heldElsewhere)
         : InventoryForm(ctx, receipt(ctx)), voidView_(changing() && voidMode == kVoidView),
           heldElsewhere_(heldElsewhere) {
-        lockWithDocument(order_, project_, labor_, shift_);
-        entity.enable(!inserting());
-        openOrder(!inserting());
-        openCrew(!inserting());
-
         // The host's default type is primed, but a new receipt opens up only for a type that the user chooses.
         type.blankWhen([this] { return inserting() && !typeChosen_; }).onAccepted([this] {
             typeChosen_ = true;
@@ -61,7 +53,7 @@ public:
         });
         order_.mustExist().prompt("Production &Order No:");
         order_.entry.onAccepted([this] { takeOrder(); });
-        project_.mustExist().prompt("Project ID:").shownWhen([this] { return QZT.UseProject == 1; });
+        project_.mustExist().prompt("Project ID:");
         labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("&Labor ID:");
         shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("&Shift:");
 
@@ -82,9 +74,35 @@ public:
                 .named("CURRENTTAB"),
             row(entityRow, stretch()), lines,
             row(lineButtons.row, stretch(), otherRef, entry(INT4.TaxInvoiceNo).prompt("Other Ref. 2 :")), bottomRow());
+        writeRules();
     }
 
 private:
+    /// The receipt's own rows; the rest come with every header form.
+    void writeRules() {
+        const HeaderRules::Unless noOrder =
+            until(Step::Source, "The order is chosen once the type and date have an exchange rate.");
+        const HeaderRules::Unless noCrew =
+            until(Step::Crew, "The labour and shift codes are chosen once the receipt has its order.");
+        rules.enabled(order_, {whileReadOnly(), noOrder})
+            .enabled(project_, {whileReadOnly(), noOrder})
+            .shown(project_,
+                   {{[this](const HeaderState&) { return QZT.UseProject != 1; }, "The type carries no project."}})
+            .enabled(labor_, {whileReadOnly(), noCrew})
+            .enabled(shift_, {whileReadOnly(), noCrew})
+            .enabled(immediate, {{[](const HeaderState& s) { return !s.inserting; },
+                                  "Only a new receipt is approved on OK; a stored one is approved on its tab."},
+                                 {[this](const HeaderState&) { return GLO.ImmediateApprove != 1; },
+                                  "Approving on OK is switched off for this workstation."}});
+        HeaderRules::Row approve = approvalReasons();
+        approve.push_back({[](const HeaderState& s) { return !s.periodOpen; }, "The period is closed for approval."});
+        approve.push_back(
+            {[](const HeaderState& s) { return s.orderClosed; }, "The production order is closed; reopen it first."});
+        rules.enabled(approvalPage.button(), std::move(approve));
+    }
+
+    std::string orderOfDocument() const override { return INT4.OrderNo; }
+
     void PrimeFields() override {
         InventoryForm::PrimeFields();
         INT4.TransCode = TransCode::Receipt;
@@ -97,7 +115,6 @@ private:
         if (!InventoryForm::Init())
             return false;
         hideExtraFieldsOfForeignDocument();
-        immediate.enable(inserting() && GLO.ImmediateApprove == 1);
         if (inserting()) {
             lines.SetColumnWidth(INT2.UnitPrice, 0);
             lines.SetColumnWidth(INT2.Taxable, 0);
@@ -162,15 +179,8 @@ private:
 
     void rateChangedUnderLines() override { openOrder(false); }
 
-    void openOrder(bool open) {
-        order_.enable(open);
-        project_.enable(open);
-    }
-
-    void openCrew(bool open) {
-        labor_.enable(open);
-        shift_.enable(open);
-    }
+    void openOrder(bool open) { reach({Step::Source}, open); }
+    void openCrew(bool open) { reach({Step::Crew}, open); }
 
     void openLinesIfOrdered() {
         if (INT4.OrderNo.empty())

@@ -7,9 +7,10 @@ namespace korva {
 HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
     : UpdateForm(ctx, headerKind.name, headerKind.caption, headerKind.document.header, headerKind.captionLead),
       kind(std::move(headerKind)) {
-    lockWithDocument(date, time, number, manualRef, otherRef, headerNote, footerNote, lineButtons.insert,
-                     lineButtons.remove);
-    date.enabledWhen([this] { return inserting() || rights.has(kind.dateRight); }).onAccepted([this] { acceptDate(); });
+    lockWithDocument(time, number, manualRef, otherRef, headerNote, footerNote, lineButtons.insert, lineButtons.remove);
+    date.enabledWhen([this] { return !readOnly || (!kind.closedPeriodLocksDate && !locked && document.Void_ == 0); })
+        .enabledWhen([this] { return inserting() || rights.has(kind.dateRight); })
+        .onAccepted([this] { acceptDate(); });
     number.onAccepted([this] { numberTyped_ = true; });
     type.prompt("Transaction &Type:").enable(inserting());
     immediate.shownWhen(rights.granted("Immediate")).enable(inserting());

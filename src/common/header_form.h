@@ -17,6 +17,9 @@ struct HeaderKind {
     /// Every list has "Insert", "Change" and "Delete" for the lines, "Immediate", and the right to change the date.
     RightsKey rights;
     std::string dateRight = "Trdate";
+    /// Whether a period closed for entry locks the date with the rest of the header. Where it does not, only approval
+    /// and void lock it, and the other rules of the date still hold.
+    bool closedPeriodLocksDate = true;
     /// How finely a new document takes the server's time.
     Clock clock = Clock::ToTheMinute;
 

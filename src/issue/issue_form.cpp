@@ -21,6 +21,7 @@ HeaderKind issue(Context& ctx) {
             .caption = "Update Issue Material",
             .captionLead = "Issue - ",
             .rights = rights::FMaterialIssue,
+            .closedPeriodLocksDate = false,
             .document = issueDocument(ctx),
             .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
             .lineForm = FMATERIALISSUEDTL,

@@ -32,18 +32,6 @@ protected:
                 then(user);
         };
     }
-
-    /// Takes one right of the issue form from a login, and gives a way to hand it back.
-    std::function<void()> withdraw(const std::string& login, const std::string& right) {
-        const auto set = [=, this](bool held) {
-            db.run("update SEC s set Mask = case when ? then s.Mask | b.Bit else s.Mask & ~b.Bit end "
-                   "from (select 1 << (Position - 1) Bit from AccessRight where AccessKey = 'FMaterialIssue' "
-                   "and Name = ?) b where s.LoginID = ? and s.AccessKey = 'FMaterialIssue'",
-                   held, right, login);
-        };
-        set(false);
-        return [=] { set(true); };
-    }
 };
 
 const std::vector<GridColumn> columns = {
@@ -87,7 +75,7 @@ TEST_F(IssueGrid, EachStateOffersWhatTheRulesSay) {
     std::function<void()> giveBack;
     const auto without = [&](const std::string& right, std::function<void(ScriptedUser&)> reach) {
         return [&, right, reach](ScriptedUser& user) {
-            giveBack = withdraw(user.context().GLO.CurrentLogin, right);
+            giveBack = withdrawRight(db, user.context().GLO.CurrentLogin, "FMaterialIssue", right);
             reach(user);
         };
     };

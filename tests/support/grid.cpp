@@ -61,20 +61,35 @@ std::string gridDifferences(const std::string& conninfo, const std::vector<GridC
                             const std::vector<GridRow>& rows) {
     std::string out;
     for (const GridRow& row : rows) {
-        ScriptedUser user(conninfo, row.login);
-        try {
-            compare(user, columns, row, out);
-        } catch (const std::exception& failure) {
-            out += fmt::format("{}: not reached: {}\n", row.state, failure.what());
+        {
+            ScriptedUser user(conninfo, row.login);
+            try {
+                compare(user, columns, row, out);
+            } catch (const std::exception& failure) {
+                out += fmt::format("{}: not reached: {}\n", row.state, failure.what());
+            }
+            try {
+                dismiss(user);
+            } catch (const std::exception&) {
+            }
         }
-        try {
-            dismiss(user);
-        } catch (const std::exception&) {
-        }
+        // The user has hung up, so that a form holding the document or its order no longer stands in the way.
         if (row.after)
             row.after();
     }
     return out;
+}
+
+std::function<void()> withdrawRight(Connection& db, const std::string& login, const std::string& key,
+                                    const std::string& right) {
+    const auto hold = [&db, login, key, right](bool held) {
+        db.run("update SEC s set Mask = case when ? then s.Mask | b.Bit else s.Mask & ~b.Bit end "
+               "from (select 1 << (Position - 1) Bit from AccessRight where AccessKey = ? and Name = ?) b "
+               "where s.LoginID = ? and s.AccessKey = ?",
+               held, key, right, login, key);
+    };
+    hold(false);
+    return [hold] { hold(true); };
 }
 
 } // namespace korva::test

@@ -41,4 +41,8 @@ struct GridRow {
 std::string gridDifferences(const std::string& conninfo, const std::vector<GridColumn>& columns,
                             const std::vector<GridRow>& rows);
 
+/// Takes a right of a key from a login. Gives what hands it back.
+std::function<void()> withdrawRight(Connection& db, const std::string& login, const std::string& key,
+                                    const std::string& right);
+
 } // namespace korva::test

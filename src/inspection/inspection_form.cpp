@@ -45,8 +45,8 @@ class InspectionForm : public InventoryForm {
 public:
     explicit InspectionForm(Context& ctx) : InventoryForm(ctx, inspection(ctx)) {
         type.onAccepted([this] { applyType(); });
-        // Only a newly found exchange rate opens the entity again.
-        entity.enable(!inserting());
+        // Only a newly found exchange rate opens the entity, and coming back to the window closes it again.
+        entity.disable();
         on(Input::Action::Activated, [this] { entity.disable(); });
         lines.SetView(from(INT2).where("INT2.TransCode = ?", TransCode::Issue),
                       withCostColumns({{"Receipt No", INT2.OrderNo, 60},

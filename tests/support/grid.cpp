@@ -80,16 +80,30 @@ std::string gridDifferences(const std::string& conninfo, const std::vector<GridC
     return out;
 }
 
-std::function<void()> withdrawRight(Connection& db, const std::string& login, const std::string& key,
-                                    const std::string& right) {
+namespace {
+
+std::function<void()> setRight(Connection& db, const std::string& login, const std::string& key,
+                               const std::string& right, bool held) {
     const auto hold = [&db, login, key, right](bool held) {
         db.run("update SEC s set Mask = case when ? then s.Mask | b.Bit else s.Mask & ~b.Bit end "
                "from (select 1 << (Position - 1) Bit from AccessRight where AccessKey = ? and Name = ?) b "
                "where s.LoginID = ? and s.AccessKey = ?",
                held, key, right, login, key);
     };
-    hold(false);
-    return [hold] { hold(true); };
+    hold(held);
+    return [hold, held] { hold(!held); };
+}
+
+} // namespace
+
+std::function<void()> withdrawRight(Connection& db, const std::string& login, const std::string& key,
+                                    const std::string& right) {
+    return setRight(db, login, key, right, false);
+}
+
+std::function<void()> grantRight(Connection& db, const std::string& login, const std::string& key,
+                                 const std::string& right) {
+    return setRight(db, login, key, right, true);
 }
 
 } // namespace korva::test

@@ -44,5 +44,8 @@ std::string gridDifferences(const std::string& conninfo, const std::vector<GridC
 /// Takes a right of a key from a login. Gives what hands it back.
 std::function<void()> withdrawRight(Connection& db, const std::string& login, const std::string& key,
                                     const std::string& right);
+/// Gives a login a right of a key. Gives what takes it away again.
+std::function<void()> grantRight(Connection& db, const std::string& login, const std::string& key,
+                                 const std::string& right);
 
 } // namespace korva::test

@@ -32,7 +32,6 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV206', 'HasLines', 'Document %s has lines, so that can no longer be changed.'),
     ('KV207', 'KeyFixed', 'A record cannot be moved to another document or line.'),
     ('KV208', 'MadeByMachineUsage', 'Document %s was made from machine usage. Void that instead.'),
-    ('KV209', 'Inspected', 'Receipt %s has been inspected. Remove the inspection first.'),
     ('KV210', 'NotVoid', 'Document %s is not void.'),
     ('KV211', 'NumberTaken', 'Transaction No have been exists'),
     ('KV212', 'NumberMalformed', 'A document number has 1 to 15 characters and does not begin with ":".'),

@@ -121,8 +121,9 @@ begin
 end
 $$;
 
--- Refuses an inspection line that takes the inspections of its receipt beyond what the receipt holds. Inspections of
--- one receipt report to its order, whose lock the caller holds, so two inspectors cannot share out the same goods.
+-- Refuses an inspection line that takes the inspections of its receipt beyond what the receipt holds. A receipt that
+-- has gone, or goes by another number now, holds nothing. Inspections of one receipt report to its order, whose lock
+-- the caller holds, so two inspectors cannot share out the same goods.
 create function DBA.RequireWithinReceipt(p_Line DBA.INTransDtl) returns void
 language plpgsql stable as $$
 declare
@@ -130,12 +131,11 @@ declare
     v_Inspected record;
 begin
     select * into v_Receipt from INTransHdr where TrNo = p_Line.OrderNo and TransCode = 5;
-    if found then
-        v_Inspected := InspectedOf(v_Receipt, p_Line.ItemID);
-        if v_Inspected.o_Inspected > v_Inspected.o_Received then
-            perform Refuse('BeyondReceipt', trim_scale(v_Inspected.o_Inspected)::text, v_Receipt.TrNo,
-                           trim_scale(v_Inspected.o_Received)::text);
-        end if;
+    v_Receipt.TrNo := p_Line.OrderNo;
+    v_Inspected := InspectedOf(v_Receipt, p_Line.ItemID);
+    if v_Inspected.o_Inspected > v_Inspected.o_Received then
+        perform Refuse('BeyondReceipt', trim_scale(v_Inspected.o_Inspected)::text, v_Receipt.TrNo,
+                       trim_scale(v_Inspected.o_Received)::text);
     end if;
 end
 $$;
@@ -174,6 +174,9 @@ begin
     if v_Header.Mf = 3 and v_Header.Void_ = 0 and new.OrderNo is not null
        and (new.Qty > old.Qty or (new.OrderNo, new.ItemID) is distinct from (old.OrderNo, old.ItemID)
             or tg_op = 'INSERT') then
+        -- The receipt changes, goes or takes another number only under the lock of its order: waiting for that lock,
+        -- the inspection then finds the receipt as it stands.
+        perform LockOrders(array(select OrderNo from INTransHdr where TrNo = new.OrderNo and TransCode = 5));
         perform RequireWithinReceipt(new);
     end if;
     update INTransLot set TransCode = new.TransCode, LocationID = new.LocationID, LocationID2 = new.LocationID2
@@ -219,10 +222,10 @@ create function DBA.WithdrawInventoryDocument() returns trigger
 language plpgsql security definer set search_path from current as $$
 begin
     perform RequireRemovable(DocumentOf('IN', old.SiteID, old.Sys));
-    if old.TransCode = 5 and exists (select from INTransDtl d join INTransHdr h using (SiteID, Sys)
-                                     where d.OrderNo = old.TrNo and h.Mf = 3 and h.Void_ = 0) then
-        perform Refuse('Inspected', old.TrNo);
-    end if;
+    -- A receipt goes whole no more than line by line while its inspections stand.
+    perform RequireInspectedKept(old, d.ItemID, true)
+    from (select distinct d.ItemID from INTransDtl d join INTransHdr h using (SiteID, Sys)
+          where old.TransCode = 5 and d.OrderNo = old.TrNo and h.TransCode = 6 and h.Mf = 3 and h.Void_ = 0) d;
 
     perform MoveStock(
         array(select m from INTransDtl d, unnest(LineMoves(d, -1)) m where (d.SiteID, d.Sys) = (old.SiteID, old.Sys))
@@ -238,10 +241,12 @@ create trigger WithdrawVoided before update of Void_ on DBA.INTransHdr
     for each row when (old.Void_ < new.Void_) execute function DBA.WithdrawInventoryDocument();
 
 -- Inspections and receipt-based issues go on quoting a receipt under its new number.
--- Machine usage and inspection sheets do so through their foreign keys.
+-- Machine usage and inspection sheets do so through their foreign keys. An inspector who is writing a line of the
+-- receipt holds its order: the lock lets that line be written first and then follow, or else find the new number.
 create function DBA.FollowReceiptNumber() returns trigger
 language plpgsql security definer set search_path from current as $$
 begin
+    perform LockOrders(array[new.OrderNo]);
     update INTransHdr set InvoiceNo = new.TrNo where InvoiceNo = old.TrNo and RO_ = 1;
     update INTransDtl d set OrderNo = new.TrNo
     from INTransHdr h where (h.SiteID, h.Sys) = (d.SiteID, d.Sys) and h.Mf = 3 and d.OrderNo = old.TrNo;

@@ -127,7 +127,7 @@ TEST_F(MachineUsage, RemovingItRemovesWhatWasMadeUnlessSomethingBuildsOnThat) {
         EXPECT_EQ(refusal(as("FOREMAN"), remove), "HasApproval");
         enter("Mark", receipt, "MANAGER", 0);
         const std::string inspection = enter("Inspect", receipt, 1);
-        EXPECT_EQ(refusal(as("FOREMAN"), remove), "Inspected");
+        EXPECT_EQ(refusal(as("FOREMAN"), remove), "BelowInspected");
         db.run(on("IN_Void", inspection, "CLERK"));
 
         EXPECT_EQ(refusal(as("FOREMAN"), remove), "");

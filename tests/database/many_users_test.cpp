@@ -133,6 +133,40 @@ TEST_F(ManyUsers, ReceiptsHeldOpenSideBySideStayWithinTheirStepsPlan) {
     EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 200 where Sys = ?", sys("FG2612000008"))), "");
 }
 
+// An inspector and whoever renumbers or removes the receipt take turns at its order, so that no inspection is left
+// naming a receipt that has gone or goes by another number.
+TEST_F(ManyUsers, AnInspectionFindsItsReceiptAsItStands) {
+    db.run("update QZUsers set UserGroup = 'CHANGENO' where LoginID = 'FOREMAN'");
+    const std::string usage = produce("PRN1", "PO-SHORT", 10, 60);
+    const int receipt = sys(enter("ReceiptOf", usage));
+    const auto inspect = [&] {
+        return Sql("insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT, ReasonID, ROTNo, OrderNo, "
+                   "OrderLineNo) select SiteID, ?, ItemID, LocationID, UnitID, 5, 2, 'PO-SHORT', ?, LineNo "
+                   "from INTransDtl where Sys = ?",
+                   sys(enter("Document", "QI")), show("select TrNo from INTransHdr where Sys = ?", receipt), receipt);
+    };
+    const auto renumber = [&](const char* number) {
+        return Sql("update INTransHdr set TrNo = ? where Sys = ?", number, receipt);
+    };
+    const auto inspected = [&] {
+        return show("select d.OrderNo, sum(d.QT) from INTransDtl d join INTransHdr h using (SiteID, Sys) "
+                    "where h.Mf = 3 and d.ROTNo = 'PO-SHORT' group by 1");
+    };
+
+    // The line written first follows the new number.
+    EXPECT_EQ(race(inspect(), renumber("FG-RENUMBERED")), "");
+    EXPECT_EQ(inspected(), "FG-RENUMBERED 5");
+    // The number that has just been given up names nothing.
+    EXPECT_EQ(race(renumber("FG-AGAIN"), inspect()), "BeyondReceipt");
+    EXPECT_EQ(inspected(), "FG-AGAIN 5");
+
+    const std::string inspection = show("select h.TrNo from INTransHdr h join INTransDtl d using (SiteID, Sys) "
+                                        "where d.OrderNo = 'FG-AGAIN'");
+    db.run(on("IN_Void", inspection, "CLERK"));
+    EXPECT_EQ(race(Sql("delete from MF_MCHTransDtl where Sys = ?", sys(usage)), inspect()), "BeyondReceipt");
+    EXPECT_EQ(show("select count(*) from INTransHdr where Sys = ?", receipt), "0");
+}
+
 TEST_F(ManyUsers, WhoeverHoldsALineGivesWayToTheHolderOfItsHeader) {
     const int key = sys(issue("PO-MIX", "FILM", "1"));
     EXPECT_EQ(race(Sql("update INTransHdr set Changed_by = 'FOREMAN' where Sys = ?", key),

@@ -43,33 +43,178 @@ begin
 end
 $$;
 
--- Why a document's lines do not do; null when they do.
-create function DBA.LinesRefusal(p_Kind text, p_SiteID text, p_Sys integer, p_NeedQuantities boolean) returns text
-language sql stable
-return case
-    when not DBA.HasLines(p_Kind, p_SiteID, p_Sys) then 'Access denied !|Transaction detail is empty.'
-    when p_NeedQuantities and DBA.HasLineWithoutQuantity(p_Kind, p_SiteID, p_Sys)
-        then 'Access denied !|One or more item(s) has no quantity.'
+-- The ways by which a document is approved. They ask the same rules, but not all of them: a form has already asked
+-- for the required extra fields when it completes a document, so its immediate approval does not ask again, and the
+-- browses and the workbench tell of an empty one where a form puts the focus on it.
+create type DBA.ApprovalPath as enum ('Workbench', 'Browse', 'Form', 'Immediate');
+
+-- How the workbench and Approve All word a reason of ApprovalFault, a bar standing for a line break.
+create function DBA.WorkbenchWords(p_Reason text) returns text
+language sql immutable
+return case p_Reason
+    when 'MalformedNumber' then 'Cannot approve document with malformed transaction number (:nnn...).'
+    when 'NoLines' then 'Access denied !|Transaction detail is empty.'
+    when 'LineWithoutQuantity' then 'Access denied !|One or more item(s) has no quantity.'
+    when 'Unplanned' then 'Cannot Approve Transaction because one or more item(s) is not in planning item(s).'
+    when 'OverPlan' then 'Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.'
+    when 'OverReceiptShare' then 'Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.'
+    when 'ExtraFieldEmpty' then 'Access denied !|One or more extra fields has not been set.'
+    when 'NoOrder' then 'Access denied !|Production Order not exists'
+    when 'OrderClosed' then 'Access denied !|Production Order has been closed'
 end;
 
-create function DBA.InventoryRefusal(p_SiteID text, p_Sys integer) returns text
-language sql stable as $$
-    select coalesce(
-        LinesRefusal('IN', SiteID, Sys, TransCode = 20 or ManualCalc_ = 0),
-        case
-            when TransCode = 6 and Mf = 1 and MF_ItemInPlanbyPDO(SiteID, Sys, OrderNo) > 0
-                then 'Cannot Approve Transaction because one or more item(s) is not in planning item(s).'
-            when TransCode = 6 and Mf = 1
-                 and 0 in (MF_QtyIssueAppException(SiteID, Sys, OrderNo), MF_QtyIssueReceipt(SiteID, Sys, OrderNo))
-                then 'Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.'
-            when MissesExtraField(SiteID, Sys, case when Mf = 3 then 'Inspection Receive FG/Product'
-                                                    when TransCode = 5 then 'Receive FG/Product'
-                                                    when TransCode = 6 then 'Issue material'
-                                                    when MfRet = 0 then 'Transfer Material to Production'
-                                                    else 'Return Material to Warehouse' end)
-                then 'Access denied !|One or more extra fields has not been set.'
-        end)
-    from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)
+-- Why a document's lines do not do; null when they do.
+create function DBA.LinesFault(p_Kind text, p_SiteID text, p_Sys integer, p_NeedQuantities boolean) returns text
+language sql stable
+return case
+    when not DBA.HasLines(p_Kind, p_SiteID, p_Sys) then 'NoLines'
+    when p_NeedQuantities and DBA.HasLineWithoutQuantity(p_Kind, p_SiteID, p_Sys) then 'LineWithoutQuantity'
+end;
+
+create function DBA.LinesRefusal(p_Kind text, p_SiteID text, p_Sys integer, p_NeedQuantities boolean) returns text
+language sql stable
+return DBA.WorkbenchWords(DBA.LinesFault(p_Kind, p_SiteID, p_Sys, p_NeedQuantities));
+
+-- What stands against approving an inventory document by a path. A window names the document by the kind of its
+-- extra fields, and approves it by that window's rules: an issue is held to its order's plan, a receipt counts only
+-- the lines that receive, an inspection asks neither. The workbench names none and has rules of its own.
+create function DBA.InventoryFault(p_SiteID text, p_Sys integer, p_Path DBA.ApprovalPath, p_KindName text,
+                                   out Reason text, out Field text)
+language plpgsql stable as $$
+declare
+    h INTransHdr;
+    v_Issue constant boolean := p_KindName = 'Issue Material';
+    v_Receipt constant boolean := p_KindName = 'Receive FG/Product';
+    v_Material boolean;
+    v_Unplanned boolean;
+    v_OverPlan boolean;
+    v_Over boolean;
+    v_Empty integer;
+begin
+    select * into h from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys);
+    v_Material := h.TransCode = 6;
+
+    if p_Path = 'Workbench' then
+        Reason := case
+            when MalformedNumber(h.TrNo) then 'MalformedNumber'
+            else coalesce(
+                LinesFault('IN', p_SiteID, p_Sys, h.TransCode = 20 or h.ManualCalc_ = 0),
+                case
+                    when v_Material and h.Mf = 1 and MF_ItemInPlanbyPDO(p_SiteID, p_Sys, h.OrderNo) > 0 then 'Unplanned'
+                    when v_Material and h.Mf = 1 and MF_QtyIssueAppException(p_SiteID, p_Sys, h.OrderNo) = 0
+                        then 'OverPlan'
+                    when v_Material and h.Mf = 1 and MF_QtyIssueReceipt(p_SiteID, p_Sys, h.OrderNo) = 0
+                        then 'OverReceiptShare'
+                    when MissesExtraField(p_SiteID, p_Sys, case when h.Mf = 3 then 'Inspection Receive FG/Product'
+                                                                when h.TransCode = 5 then 'Receive FG/Product'
+                                                                when v_Material then 'Issue material'
+                                                                when h.MfRet = 0 then 'Transfer Material to Production'
+                                                                else 'Return Material to Warehouse' end)
+                        then 'ExtraFieldEmpty'
+                end)
+        end;
+        return;
+    end if;
+
+    -- An issue approved as it is completed is held to its plan before anything else, in the words of that moment.
+    -- One based on a receipt is held to the receipt's share only with the rest of the checks.
+    if p_Path = 'Immediate' and v_Issue then
+        if h.RO_ = 0 and MF_QtyIssueReceipt(p_SiteID, p_Sys, h.OrderNo) = 0 then
+            Reason := 'OverReceiptShare';
+            return;
+        end if;
+        v_Unplanned := MF_ItemInPlanbyPDO(p_SiteID, p_Sys, h.OrderNo) > 0;
+        v_OverPlan := MF_QtyIssueAppException(p_SiteID, p_Sys, h.OrderNo) = 0;
+        Reason := case when v_Unplanned and v_OverPlan then 'UnplannedAndOverPlan' when v_Unplanned then 'Unplanned'
+                       when v_OverPlan then 'OverPlan' end;
+        if Reason is not null then
+            return;
+        end if;
+    end if;
+
+    if MalformedNumber(h.TrNo) then
+        Reason := 'MalformedNumber';
+        return;
+    end if;
+    -- A form waits for them only while the document can still be changed.
+    if p_Path = 'Browse' or p_Path = 'Form' and h.Approved = 0 and h.Void_ = 0 then
+        select f into v_Empty from RequiredExtraFields(p_KindName) f
+        where (array[h.String1, h.String2, h.String3, h.String4])[f] = ''
+        order by f limit 1;
+        if v_Empty is not null then
+            Reason := 'ExtraFieldEmpty';
+            Field := 'String' || v_Empty;
+            return;
+        end if;
+    end if;
+    Reason := case
+        when v_Receipt then coalesce(LinesFault('IN', p_SiteID, p_Sys, false),
+                                     case when exists (select from INTransDtl where (SiteID, Sys) = (p_SiteID, p_Sys)
+                                                       and TransCode = 5 and QT <= 0)
+                                          then 'LineWithoutQuantity' end)
+        else LinesFault('IN', p_SiteID, p_Sys, v_Issue)
+    end;
+    if Reason is not null or not v_Issue then
+        return;
+    end if;
+    if p_Path = 'Immediate' then
+        Reason := case when h.RO_ <> 0 and MF_QtyIssueReceipt(p_SiteID, p_Sys, h.OrderNo) = 0 then 'OverReceiptShare' end;
+        return;
+    end if;
+
+    -- What an issue takes beyond its plan. Only material counts against the plan; every issue counts against the
+    -- receipts' share. On its form an approver may excuse it, giving a reason.
+    v_Unplanned := v_Material and MF_ItemInPlanbyPDO(p_SiteID, p_Sys, h.OrderNo) > 0;
+    v_OverPlan := v_Material and MF_QtyIssueAppException(p_SiteID, p_Sys, h.OrderNo) = 0;
+    if p_Path = 'Browse' then
+        Reason := case when v_Unplanned and v_OverPlan then 'UnplannedAndOverPlan' when v_Unplanned then 'Unplanned'
+                       when v_OverPlan then 'OverPlan'
+                       when MF_QtyIssueReceipt(p_SiteID, p_Sys, h.OrderNo) = 0 then 'OverReceiptShare' end;
+    else
+        v_Over := v_OverPlan or MF_QtyIssueReceipt(p_SiteID, p_Sys, h.OrderNo) = 0;
+        Reason := case
+            when h.QtyException = 0 and v_Unplanned then 'Unplanned'
+            when h.QtyException = 0 and v_Over then 'OverPlan'
+            when v_Over and h.QtyExceptReason = '' then
+                case when v_OverPlan and not v_Unplanned then 'OverPlanWithoutReason' else 'BeyondPlanWithoutReason' end
+        end;
+        Field := case when Reason like '%WithoutReason' then 'QtyExceptReason' end;
+    end if;
+end
+$$;
+
+-- What stands against approving a document by a path, as a reason that the path words itself, and the header column
+-- that a form selects for it, if any; both null when nothing does. A window asks it after storing what is being
+-- typed, so that it judges what would be approved. The approval order is not asked here: the workbench lists only the
+-- rows whose turn it is, and the windows ask QZ_AllowedToApprove. An inventory document is named by the kind of its
+-- extra fields, as in RequiredExtraFields. Production requests, orders and inspection sheets are approved by the
+-- workbench alone, and but for their numbers ApprovalRefusal holds their rules.
+create function DBA.ApprovalFault(p_Kind text, p_SiteID text, p_Sys integer, p_Path DBA.ApprovalPath,
+                                  p_KindName text default null, out Reason text, out Field text)
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_TrNo text;
+begin
+    if p_Kind = 'IN' then
+        select f.Reason, f.Field into Reason, Field from InventoryFault(p_SiteID, p_Sys, p_Path, p_KindName) f;
+        return;
+    end if;
+    v_TrNo := (DocumentOf(p_Kind, p_SiteID, p_Sys)).TrNo;
+    -- On its form a machine-usage document numbered by hand cannot be approved with its number left empty.
+    if MalformedNumber(v_TrNo) or p_Kind = 'MFM' and p_Path = 'Form' and coalesce(v_TrNo, '') = '' then
+        Reason := 'MalformedNumber';
+    elsif p_Kind = 'MFH' then
+        select coalesce(LinesFault('MFH', h.SiteID, h.Sys, false),
+                        case when p_Path = 'Immediate' then null
+                             when o.TrNo is null then 'NoOrder'
+                             when p_Path = 'Workbench' and o.Status > 4 then 'OrderClosed' end)
+        into Reason
+        from MF_HATransHdr h left join MF_OrderHdr o on o.TrNo = h.OrderNo
+        where (h.SiteID, h.Sys) = (p_SiteID, p_Sys);
+    elsif p_Kind = 'MFM' then
+        Reason := LinesFault('MFM', p_SiteID, p_Sys, false);
+    end if;
+end
 $$;
 
 create function DBA.RequestRefusal(p_SiteID text, p_Sys integer) returns text
@@ -94,15 +239,6 @@ return coalesce(
     DBA.LinesRefusal('MFO', p_SiteID, p_Sys, true),
     (select 'Access denied !|there are Purchase Transaction(s) of this Order not transferred '
      from DBA.MF_OrderPurchase where (SiteID, Sys, Status) = (p_SiteID, p_Sys, 1) limit 1));
-
-create function DBA.HoursRefusal(p_SiteID text, p_Sys integer) returns text
-language sql stable as $$
-    select coalesce(LinesRefusal('MFH', h.SiteID, h.Sys, false),
-                    case when o.TrNo is null then 'Access denied !|Production Order not exists'
-                         when o.Status > 4 then 'Access denied !|Production Order has been closed' end)
-    from MF_HATransHdr h left join MF_OrderHdr o on o.TrNo = h.OrderNo
-    where (h.SiteID, h.Sys) = (p_SiteID, p_Sys)
-$$;
 
 create function DBA.HasRates(p_XRType text, p_Date date) returns boolean
 language sql stable
@@ -138,21 +274,16 @@ language sql stable as $$
     where s.LaNo = p_LaNo
 $$;
 
--- The message with which the workbench refuses to approve a document, a bar standing for a line break; empty when all
--- is well. A sheet is named by its number and 0.
+-- The message with which the workbench and Approve All refuse to approve a document, a bar standing for a line
+-- break; empty when all is well. A sheet is named by its number and 0.
 create function DBA.ApprovalRefusal(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language plpgsql stable security definer set search_path from current as $$
 begin
-    if MalformedNumber((DocumentOf(p_Kind, p_SiteID, p_Sys)).TrNo) then
-        return 'Cannot approve document with malformed transaction number (:nnn...).';
-    end if;
-    return coalesce(case p_Kind
-        when 'IN' then InventoryRefusal(p_SiteID, p_Sys)
-        when 'MFR' then RequestRefusal(p_SiteID, p_Sys)
-        when 'MFO' then OrderRefusal(p_SiteID, p_Sys)
-        when 'MFH' then HoursRefusal(p_SiteID, p_Sys)
-        when 'MFM' then LinesRefusal('MFM', p_SiteID, p_Sys, false)
-        when 'INI' then SheetRefusal(p_SiteID)
-    end, '');
+    return coalesce(WorkbenchWords((ApprovalFault(p_Kind, p_SiteID, p_Sys, 'Workbench')).Reason),
+                    case p_Kind
+                        when 'MFR' then RequestRefusal(p_SiteID, p_Sys)
+                        when 'MFO' then OrderRefusal(p_SiteID, p_Sys)
+                        when 'INI' then SheetRefusal(p_SiteID)
+                    end, '');
 end
 $$;

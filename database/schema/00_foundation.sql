@@ -20,4 +20,4 @@ create type DBA.DocumentKey as (SiteID varchar(10), Sys integer);
 -- The program refuses a database whose version is not its own.
 create function DBA.SchemaVersion() returns integer
 language sql immutable security definer set search_path from current
-return 3;
+return 4;

@@ -4,6 +4,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace korva {
 
 FileManager::FileManager(Connection& db, const TableInfo& table, const char* prefix, void* record)
@@ -99,6 +102,14 @@ const ColumnInfo* FileManager::ColumnOf(Binding field) const {
         if (Field(column) == field)
             return &column;
     return nullptr;
+}
+
+Binding FileManager::FieldNamed(std::string_view name) const {
+    const auto sameLetters = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    for (const ColumnInfo& column : table_.columns)
+        if (std::ranges::equal(std::string_view(column.name), name, sameLetters))
+            return Field(column);
+    throw std::logic_error(fmt::format("{} has no column {}", table_.name, name));
 }
 
 Sql FileManager::SqlName(const ColumnInfo& column) const {

@@ -98,6 +98,8 @@ public:
     Binding Field(const ColumnInfo& column) const { return fieldOf(record_, column); }
     /// The column whose field this is, if it lies in this buffer.
     const ColumnInfo* ColumnOf(Binding field) const;
+    /// The field of the column of this name, in any letter case, as a routine names it.
+    Binding FieldNamed(std::string_view column) const;
     /// "INT4.TrNo"
     Sql SqlName(const ColumnInfo& column) const;
     /// "DBA.INTransHdr INT4"

@@ -2,28 +2,56 @@
 
 #include "codes.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
+
 namespace korva {
 namespace {
 
+Verdict firstRefusal(const Document& document, const std::vector<Check>& checks) {
+    for (const Check& check : checks)
+        if (Verdict refusal = check(document))
+            return refusal;
+    return {};
+}
+
+void show(Window& window, const Refusal& refusal) {
+    if (!refusal.message.text.empty())
+        window.tell(refusal.message);
+    if (refusal.field)
+        window.selectField(refusal.field);
+}
+
+/// Thrown to roll back what a refused mark stored on the way.
+struct Withdrawn {};
+
 bool mark(Window& window, const Document& document, const ApprovalPath& path, bool approved,
           const std::function<void()>& log) {
-    if (!passes(window, document, path.checks))
-        return false;
-    document.ctx.db.atomically([&] {
-        // The header goes first, since an approval freezes it.
-        document.header.Lock();
-        document.header.Update();
-        document.approvals.Update();
-        document.row.Approved = approved ? 1 : 0;
-        document.row.ApprovedDate = approved ? Date::today() : Date();
-        document.approvals.Update();
-        log();
-        document.header.Reread();
-        if (path.alongside) {
-            path.alongside(document);
+    Verdict refusal;
+    try {
+        document.ctx.db.atomically([&] {
+            // The header goes first, since an approval freezes it; the checks then judge what was typed as it would
+            // be approved, and a refusal takes it back with the rest.
+            document.header.Lock();
+            document.header.Update();
+            if ((refusal = firstRefusal(document, path.checks)))
+                throw Withdrawn{};
+            document.approvals.Update();
+            document.row.Approved = approved ? 1 : 0;
+            document.row.ApprovedDate = approved ? Date::today() : Date();
+            document.approvals.Update();
+            log();
             document.header.Reread();
-        }
-    });
+            if (path.alongside) {
+                path.alongside(document);
+                document.header.Reread();
+            }
+        });
+    } catch (const Withdrawn&) {
+        show(window, *refusal);
+        return false;
+    }
     if (path.afterwards)
         path.afterwards(document);
     return true;
@@ -49,8 +77,28 @@ bool groupsAllow(const Document& document, const char* routine, const Approver&.
     return allowed != 0;
 }
 
-Verdict refusalWithoutQuantity(bool anyWithout) {
-    return anyWithout ? Verdict(warning("Access denied !|One or more item(s) has no quantity.")) : Verdict();
+const char* wayName(ApprovalWay way) {
+    switch (way) {
+    case ApprovalWay::Browse:
+        return "Browse";
+    case ApprovalWay::Form:
+        return "Form";
+    case ApprovalWay::Immediate:
+        return "Immediate";
+    }
+    throw std::logic_error("An approval way without a name");
+}
+
+/// What every path of a way says. A form puts the focus on an empty required extra field; the others tell of it.
+Words sharedWords(ApprovalWay way) {
+    Words words{{"MalformedNumber", warning("Cannot approve document with malformed transaction number (:nnn...).")},
+                {"NoLines", warning("Access denied !|Transaction detail is empty.")},
+                {"LineWithoutQuantity", warning("Access denied !|One or more item(s) has no quantity.")}};
+    if (way == ApprovalWay::Form)
+        words.push_back({"ExtraFieldEmpty", {}});
+    if (way == ApprovalWay::Browse)
+        words.push_back({"ExtraFieldEmpty", warning("Access denied !|One or more extra fields has not been set.")});
+    return words;
 }
 
 int askAboutIssue(Context& ctx, const char* routine) {
@@ -60,14 +108,9 @@ int askAboutIssue(Context& ctx, const char* routine) {
 } // namespace
 
 bool passes(Window& window, const Document& document, const std::vector<Check>& checks) {
-    for (const Check& check : checks) {
-        if (const Verdict refusal = check(document)) {
-            if (!refusal->message.text.empty())
-                window.tell(refusal->message);
-            if (refusal->field)
-                window.selectField(refusal->field);
-            return false;
-        }
+    if (const Verdict refusal = firstRefusal(document, checks)) {
+        show(window, *refusal);
+        return false;
     }
     return true;
 }
@@ -105,16 +148,21 @@ void warnOfShortBackflush(const Document& document, MessageIcon icon) {
         document.ctx.tell({"One or more item of materials have insufficient quantity for backflush", "Warning", icon});
 }
 
-Verdict finalNumber(const Document& document) {
-    if (document.ctx.sql.call("MalformedNumber", document.TrNo).integer() != 0)
-        return warning("Cannot approve document with malformed transaction number (:nnn...).");
-    return {};
-}
-
-Verdict hasLines(const Document& document) {
-    if (!document.hasLines())
-        return warning("Access denied !|Transaction detail is empty.");
-    return {};
+Check refusedByRules(ApprovalWay way, Words own) {
+    std::ranges::move(sharedWords(way), std::back_inserter(own));
+    return [way, words = std::move(own)](const Document& document) -> Verdict {
+        const Rows fault =
+            document.ctx.db.run("select Reason, Field from DBA.ApprovalFault(?, ?, ?, ?, ?)", document.kind,
+                                document.SiteID, document.Sys, wayName(way), document.kindName);
+        const std::string reason = fault.at(0, 0).text();
+        if (reason.empty())
+            return {};
+        const auto worded = std::ranges::find(words, reason, &Wording::reason);
+        if (worded == words.end())
+            throw std::logic_error(fmt::format("A path of approval has no words for {}", reason));
+        const Binding field = fault.at(0, 1).null() ? Binding() : document.header.FieldNamed(fault.at(0, 1).text());
+        return Refusal(worded->message, field);
+    };
 }
 
 Verdict approversTurn(const Document& document) {
@@ -151,22 +199,6 @@ Check orderNotClosed(const std::string& orderNo, std::string text) {
             return Message{text, "Failed!", MessageIcon::Stop};
         return {};
     };
-}
-
-Verdict linesHaveQuantity(const Document& document) {
-    return refusalWithoutQuantity(
-        document.ctx.sql.call("HasLineWithoutQuantity", document.kind, document.SiteID, document.Sys).integer() != 0);
-}
-
-Verdict receiptLinesHaveQuantity(const Document& document) {
-    return refusalWithoutQuantity(document.ctx.sql.exists(
-        "select from INTransDtl where ? and TransCode = ? and QT <= 0", document.key(), TransCode::Receipt));
-}
-
-Verdict extraFieldsSet(const Document& document) {
-    if (document.ctx.sql.call("MissesExtraField", document.SiteID, document.Sys, document.kindName).integer() != 0)
-        return warning("Access denied !|One or more extra fields has not been set.");
-    return {};
 }
 
 Verdict extraFieldsFilled(const Document& document) {

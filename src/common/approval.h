@@ -48,11 +48,25 @@ void followUpMachineUsage(const Document& document);
 /// Tells the approver when stock did not cover the backflush. The header must have been read after the follow-up.
 void warnOfShortBackflush(const Document& document, MessageIcon icon);
 
+// What stands against the document itself is for the database to say, by the rules of the way it is approved; a path
+// only words it.
+
+/// The ways by which a window approves a document. The workbench has a way of its own, and words it in the database.
+enum class ApprovalWay { Browse, Form, Immediate };
+
+/// How a path words one reason of the database's: an empty text only puts the focus on the field that it names.
+struct Wording {
+    std::string reason;
+    Message message;
+};
+using Words = std::vector<Wording>;
+
+/// Asks the database what stands against approving the document this way, and words it: first by the path's own
+/// words, then by those that every path of the way shares. The header must have been stored, as `approve` does.
+Check refusedByRules(ApprovalWay way, Words own = {});
+
 // Checks for every kind of document.
 
-/// Refuses a number that begins with ":", as the database does. An empty one passes.
-Verdict finalNumber(const Document& document);
-Verdict hasLines(const Document& document);
 /// In a sequential set, the approver or the groups before this one must have approved.
 Verdict approversTurn(const Document& document);
 /// In a sequential set, nobody after this approver may have approved. The text is the refusal by a set with groups.
@@ -60,15 +74,8 @@ Check unapproversTurn(std::string groupText = "Access denied !|Another user must
 /// Refuses with this text under "Failed!" when the production order is closed.
 Check orderNotClosed(const std::string& orderNo, std::string text);
 
-// Checks for inventory documents.
-
-Verdict linesHaveQuantity(const Document& document);
-/// The same, looking only at the lines that receive.
-Verdict receiptLinesHaveQuantity(const Document& document);
-/// A browse's check of the required header extra fields, on the stored document.
-Verdict extraFieldsSet(const Document& document);
-/// A form's check of them, on what is being entered: the first empty one gets the focus, without a message. The
-/// database says which are required, for the browses and the workbench alike.
+/// A form's check of the required header extra fields on OK, on what is being entered: the first empty one gets the
+/// focus, without a message. The database says which are required, for every path alike.
 Verdict extraFieldsFilled(const Document& document);
 
 // How the issue in INT4 stands against its order's plan.

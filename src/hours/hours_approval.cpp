@@ -5,20 +5,23 @@
 namespace korva {
 namespace {
 
+const Message kNoOrder = warning("Access denied !|Production Order not exists");
+
+/// Unapproving asks it too, though approving an hours document is the database's to judge.
 Verdict orderExists(const Document& document) {
     if (!document.ctx.sql.exists("select from DBA.MF_OrderHdr where TrNo = ?", document.ctx.HAH.OrderNo))
-        return warning("Access denied !|Production Order not exists");
+        return kNoOrder;
     return {};
 }
 
 } // namespace
 
-ApprovalPath hoursApproval() {
-    return {.checks = {finalNumber, hasLines, orderExists, approversTurn}};
+ApprovalPath hoursApproval(ApprovalWay way) {
+    return {.checks = {refusedByRules(way, {{"NoOrder", kNoOrder}}), approversTurn}};
 }
 
 ApprovalPath immediateHoursApproval() {
-    return {.checks = {finalNumber, hasLines, approversTurn}};
+    return {.checks = {refusedByRules(ApprovalWay::Immediate), approversTurn}};
 }
 
 ApprovalPath hoursUnapproval(Context& ctx) {

@@ -12,7 +12,8 @@ inline const AuditTrail kHoursTrail{"MF", "Hour Accounting"};
 inline const Message kHoursOrderClosed{"Production Order has been closed||Reopen it first !", "Failed!",
                                        MessageIcon::Stop};
 
-ApprovalPath hoursApproval();
+/// Approval from the browse or on the form's tab.
+ApprovalPath hoursApproval(ApprovalWay way);
 /// On OK of a new document, whose order has only just been checked.
 ApprovalPath immediateHoursApproval();
 ApprovalPath hoursUnapproval(Context& ctx);

@@ -28,7 +28,7 @@ BrowseKind hoursDocuments(Context& ctx) {
             .document = Document::hours(ctx),
             .form = FHoursAccounting,
             .changeNumber = ChangeHATrNo,
-            .approval = hoursApproval(),
+            .approval = hoursApproval(ApprovalWay::Browse),
             .reports = {.firstId = 8001101,
                         .title = "Hours Accounting",
                         .bound = {HAH.SiteID, HAH.Sys, HAH.EntityID, HAH.XRPeriod, HAH.Void_, HAH.Printed}},

@@ -16,7 +16,7 @@ HeaderKind hoursHeader(Context& ctx) {
             .document = Document::hours(ctx),
             .typeFilter = Sql("MFTT.TransCode = ?", MfTransCode::Hours),
             .lineForm = FHoursAccountingDtl,
-            .approval = {.approve = hoursApproval(),
+            .approval = {.approve = hoursApproval(ApprovalWay::Form),
                          .unapprove = hoursUnapproval(ctx),
                          .trail = {"MF", "Hours Accounting"}},
             .immediate = immediateHoursApproval()};

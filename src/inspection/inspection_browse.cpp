@@ -21,7 +21,7 @@ BrowseKind inspections(Context& ctx) {
             .form = FINSPECTIONRECEIVE,
             .changeNumber = CHANGETRANSACTIONNO,
             // A line without a quantity is no fault here: it says that the goods passed.
-            .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, approversTurn}},
+            .approval = {.checks = {refusedByRules(ApprovalWay::Browse), approversTurn}},
             .reports = {8000901,
                         "Inspection Receive FG/Product",
                         {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.Printed, INT4.Void_}},

@@ -32,11 +32,11 @@ HeaderKind inspection(Context& ctx) {
         .document = Document::inventory(ctx, kInspectionKind),
         .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Issue),
         .lineForm = FINSPECTIONRECEIVEDTL,
-        .approval = {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, approversTurn}},
+        .approval = {.approve = {.checks = {refusedByRules(ApprovalWay::Form), approversTurn}},
                      .unapprove = {.checks = {noOrderClosed,
                                               unapproversTurn("Access denied !|Another group must unapprove first.")}},
                      .trail = {"MF", "Inspection Inspection Receive FG/Product"}},
-        .immediate = {.checks = {finalNumber, hasLines, approversTurn}}};
+        .immediate = {.checks = {refusedByRules(ApprovalWay::Immediate), approversTurn}}};
 }
 
 /// An inspection names no order of its own: each line does. So its lines open as soon as it has a type and a rate.

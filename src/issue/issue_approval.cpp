@@ -23,57 +23,54 @@ constexpr PlanRefusals kOnOk{
     "Cannot approve transaction from Immediate Approve section, Please approve on Approval Tab.|One or more item(s) is not in planning item(s).",
     "Cannot approve transaction from Immediate Approve section, Please approve on Approval Tab.|The Quantity of one or more item(s) has exceeding its planning quantity."};
 
+/// How a path words an issue that leaves its plan, in the database's reasons.
+Words planWords(const PlanRefusals& refusals) {
+    return {{"UnplannedAndOverPlan", warning(refusals.unplannedAndOver)},
+            {"Unplanned", warning(refusals.unplanned)},
+            {"OverPlan", warning(refusals.over)}};
+}
+
+Words fromBrowse() {
+    Words words = planWords(kFromBrowse);
+    words.push_back({"OverReceiptShare", warning(kFromBrowse.over)});
+    return words;
+}
+
+/// On the tab the approver may excuse what leaves the plan, giving a reason, which then gets the focus.
+Words onTab() {
+    return {
+        {"Unplanned", warning("Cannot Approve Transaction because one or more item(s) is not in planning item(s).")},
+        {"OverPlan",
+         warning(
+             "Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.")},
+        {"OverPlanWithoutReason", warning("Please insert Reasons of Qty Exception first.")},
+        {"BeyondPlanWithoutReason",
+         warning(
+             "The quantity of one or more item(s) has exceeding its planning quantity.|Please insert Reasons of Qty Exception first.")}};
+}
+
+/// On OK the receipts' share is asked first, with the words of that moment, unless the issue is based on a receipt:
+/// then only the approval that follows asks it, in the browse's words.
+Verdict refusedOnOk(const Document& issue) {
+    static const Check beforeAll = [] {
+        Words words = planWords(kOnOk);
+        words.push_back(
+            {"OverReceiptShare",
+             warning(
+                 "Cannot Approve transaction from Immediate Approve section, Please approve on Approval Tab.|The Quantity of one or more item(s) has exceeding its planning quantity.")});
+        return refusedByRules(ApprovalWay::Immediate, std::move(words));
+    }();
+    static const Check afterTheRest = [] {
+        Words words = planWords(kOnOk);
+        words.push_back({"OverReceiptShare", warning(kFromBrowse.over)});
+        return refusedByRules(ApprovalWay::Immediate, std::move(words));
+    }();
+    return (issue.ctx.INT4.RO_ == 0 ? beforeAll : afterTheRest)(issue);
+}
+
 /// An issue booked as a product receipt takes nothing from the plan.
 bool takesMaterial(const Context& ctx) {
     return ctx.INT4.TransCode == TransCode::Issue;
-}
-
-Verdict withinPlan(Context& ctx, const PlanRefusals& refusals) {
-    const bool unplanned = issuesUnplannedItem(ctx);
-    const bool over = issuesOverPlan(ctx);
-    if (!unplanned && !over)
-        return {};
-    return warning(!unplanned ? refusals.over : over ? refusals.unplannedAndOver : refusals.unplanned);
-}
-
-Verdict withinPlanForBrowse(const Document& issue) {
-    return takesMaterial(issue.ctx) ? withinPlan(issue.ctx, kFromBrowse) : Verdict();
-}
-
-Verdict withinReceiptShare(const Document& issue) {
-    if (issuesOverReceiptShare(issue.ctx))
-        return warning(kFromBrowse.over);
-    return {};
-}
-
-Verdict withinPlanOnOk(const Document& issue) {
-    if (issue.ctx.INT4.RO_ == 0 && issuesOverReceiptShare(issue.ctx))
-        return warning(
-            "Cannot Approve transaction from Immediate Approve section, Please approve on Approval Tab.|The Quantity of one or more item(s) has exceeding its planning quantity.");
-    return withinPlan(issue.ctx, kOnOk);
-}
-
-Verdict withinPlanOrExcused(const Document& issue) {
-    Context& ctx = issue.ctx;
-    const bool excused = ctx.INT4.QtyException == 1;
-    const bool unplanned = takesMaterial(ctx) && issuesUnplannedItem(ctx);
-    if (unplanned && !excused)
-        return warning("Cannot Approve Transaction because one or more item(s) is not in planning item(s).");
-
-    const bool overPlan = takesMaterial(ctx) && issuesOverPlan(ctx);
-    if (!overPlan && !issuesOverReceiptShare(ctx))
-        return {};
-    if (!excused)
-        return warning(
-            "Cannot Approve Transaction because quantity of one or more item(s) has exceeding its planning quantity.");
-    if (!ctx.INT4.QtyExceptReason.empty())
-        return {};
-    return Refusal(
-        warning(
-            overPlan && !unplanned
-                ? "Please insert Reasons of Qty Exception first."
-                : "The quantity of one or more item(s) has exceeding its planning quantity.|Please insert Reasons of Qty Exception first."),
-        ctx.INT4.QtyExceptReason);
 }
 
 void recordException(const Document& issue) {
@@ -90,13 +87,11 @@ Document issueDocument(Context& ctx) {
 }
 
 ApprovalPath issueApprovalInBrowse() {
-    return {.checks = {finalNumber, extraFieldsSet, hasLines, linesHaveQuantity, withinPlanForBrowse,
-                       withinReceiptShare, approversTurn}};
+    return {.checks = {refusedByRules(ApprovalWay::Browse, fromBrowse()), approversTurn}};
 }
 
 TabApproval issueApprovalOnTab(Context& ctx) {
-    return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, linesHaveQuantity, withinPlanOrExcused,
-                                   approversTurn},
+    return {.approve = {.checks = {refusedByRules(ApprovalWay::Form, onTab()), approversTurn},
                         .alongside = recordException},
             .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
                                                     "Production Order has been closed.|Please reopen it first !"),
@@ -105,7 +100,7 @@ TabApproval issueApprovalOnTab(Context& ctx) {
 }
 
 ApprovalPath issueApprovalOnOk() {
-    return {.checks = {withinPlanOnOk, finalNumber, hasLines, linesHaveQuantity, withinReceiptShare, approversTurn}};
+    return {.checks = {refusedOnOk, approversTurn}};
 }
 
 } // namespace korva

@@ -10,21 +10,6 @@ void tellOfShortBackflush(const Document& document) {
     warnOfShortBackflush(document, MessageIcon::Information);
 }
 
-/// Unlike the other paths, the tab also refuses a number that was to be typed by hand and was left empty.
-Verdict numbered(const Document& document) {
-    if (document.provisionalNumber())
-        return warning("Cannot approve document with malformed transaction number (:nnn...).");
-    return {};
-}
-
-/// The browse asks with the question mark.
-Verdict finallyNumbered(const Document& document) {
-    Verdict refusal = finalNumber(document);
-    if (refusal)
-        refusal->message.icon = MessageIcon::Question;
-    return refusal;
-}
-
 Verdict inventoryPeriodsOpen(const Document& document) {
     if (document.ctx.sql.exists("select from MF_MCHTransDtl d join QZPeriod p "
                                 "on d.Start_MCH_DATE between p.StartDate and p.EndDate "
@@ -65,14 +50,18 @@ Verdict nothingBuiltOnIt(const Document& document) {
 } // namespace
 
 ApprovalPath immediateApproval() {
-    return {.checks = {finalNumber, hasLines, approversTurn},
+    return {.checks = {refusedByRules(ApprovalWay::Immediate), approversTurn},
             .alongside = followUpMachineUsage,
             .afterwards = tellOfShortBackflush};
 }
 
 ApprovalPath browseApproval() {
     ApprovalPath path = immediateApproval();
-    path.checks.front() = finallyNumbered;
+    // The browse asks with the question mark.
+    path.checks.front() = refusedByRules(
+        ApprovalWay::Browse,
+        {{"MalformedNumber",
+          {"Cannot approve document with malformed transaction number (:nnn...).", "Warning", MessageIcon::Question}}});
     path.alongside = [](const Document& document) {
         writeAuditLine(document, kAuditTrail, "approve");
         followUpMachineUsage(document);
@@ -81,7 +70,8 @@ ApprovalPath browseApproval() {
 }
 
 TabApproval tabApproval() {
-    return {.approve = {.checks = {numbered, hasLines, approversTurn},
+    // Unlike the other paths, the tab also refuses a number that was to be typed by hand and was left empty.
+    return {.approve = {.checks = {refusedByRules(ApprovalWay::Form), approversTurn},
                         .alongside = followUpMachineUsage,
                         .afterwards = tellOfShortBackflush},
             .unapprove = {.checks = {inventoryPeriodsOpen, nothingBuiltOnIt, unapproversTurn()},

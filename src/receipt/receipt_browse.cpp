@@ -27,7 +27,7 @@ BrowseKind receipts(Context& ctx) {
             .document = Document::inventory(ctx, kReceiptKind),
             .form = [] { FPRODUCTRECEIPT(0); },
             .changeNumber = CHANGETRANSACTIONNO,
-            .approval = {.checks = {finalNumber, extraFieldsSet, hasLines, receiptLinesHaveQuantity, approversTurn}},
+            .approval = {.checks = {refusedByRules(ApprovalWay::Browse), approversTurn}},
             .reports = {8000801,
                         "Product Receipt FG/Product",
                         {INT4.SiteID, INT4.Sys, INT4.EntityID, INT4.Mf, INT4.MfRet, INT4.Printed, INT4.Void_}},

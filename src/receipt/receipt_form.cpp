@@ -18,7 +18,7 @@ std::string heldBy(Context& ctx) {
 }
 
 TabApproval approvalOnTab(Context& ctx) {
-    return {.approve = {.checks = {finalNumber, extraFieldsFilled, hasLines, receiptLinesHaveQuantity, approversTurn}},
+    return {.approve = {.checks = {refusedByRules(ApprovalWay::Form), approversTurn}},
             .unapprove = {.checks = {orderNotClosed(ctx.INT4.OrderNo,
                                                     "Production Order has been closed||Reopen it first !"),
                                      unapproversTurn()}},
@@ -36,7 +36,7 @@ HeaderKind receipt(Context& ctx) {
             .typeFilter = Sql("QZT.TransCode = ? and QZT.UseMF = 1", TransCode::Receipt),
             .lineForm = FPRODUCTRECEIPTDTL,
             .approval = approvalOnTab(ctx),
-            .immediate = {.checks = {finalNumber, hasLines, receiptLinesHaveQuantity, approversTurn}}};
+            .immediate = {.checks = {refusedByRules(ApprovalWay::Immediate), approversTurn}}};
 }
 
 /// Everything done while this form is open, in the line form and on the Approval tab too, belongs to one transaction:

@@ -241,6 +241,8 @@ TEST_F(IssueForm, ApprovesBeyondThePlanOnlyOnTheTabAndWithAReason) {
     admin.press("APPROVE");
     admin.expect("planning quantity.|Please insert Reasons of Qty Exception first.");
     EXPECT_EQ(admin.focus(), "INT4:QTYEXCEPTREASON");
+    // The tick was stored only to be judged, and the refusal took it back.
+    EXPECT_EQ(sql.integer("select QtyException from INTransHdr where TrNo = ?", admin.text("INT4:TRNO")), 0);
     admin.type("INT4:QTYEXCEPTREASON", "Web break");
     admin.press("APPROVE");
     EXPECT_EQ(admin.text("APPROVE"), "Una&pprove");

@@ -17,7 +17,8 @@ comment on sequence DBA.DocumentSys is 'Gives every document, of whatever kind, 
 
 create type DBA.DocumentKey as (SiteID varchar(10), Sys integer);
 
--- The program refuses a database whose version is not its own.
+-- The program refuses a database whose version is not its own. Version 4 marks the approval rows whose turn it is
+-- (Due), which the workbench pages by.
 create function DBA.SchemaVersion() returns integer
 language sql immutable security definer set search_path from current
 return 4;

@@ -66,6 +66,16 @@ TEST_F(SignIn, SaysOnceThatTheServerIsUnreachableOrTheDatabaseOfAnotherVersion) 
     }
 }
 
+// A database made at version 3 may lack the approval rows' mark of whose turn it is, which the workbench pages by.
+TEST_F(SignIn, RefusesADatabaseMadeBeforeTheApprovalRowsSaidWhoseTurnItIs) {
+    db.run("create or replace function DBA.SchemaVersion() returns integer language sql return 3");
+    Workstation station(plant.conninfo());
+    station.type("clerk{Return}");
+    station.awaitWindow("Wrong Database");
+    station.type("{Return}{Escape}");
+    EXPECT_EQ(station.awaitExit(), 0);
+}
+
 // The menu says it under the caption that a window at work gives it, and the program goes on.
 TEST_F(SignIn, SaysUnderOneCaptionThatTheServerIsGoneWhenTheMenuOpensAWindow) {
     Workstation station(plant.conninfo());

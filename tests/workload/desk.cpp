@@ -55,7 +55,8 @@ bool Desk::perform(Operation& operation, const Mishaps& mishaps, const Script& s
     // The connection goes at some statement on the way, which may be in the middle of a button's work.
     int statementsLeft = dice() % mishaps.operationsPerCut == 0 ? static_cast<int>(1 + dice() % 120) : 0;
     // The program dies anywhere, or inside the receipt form's transaction, or while Approve All is at work, or with a
-    // new document on the screen.
+    // new document on the screen. Approve All commits stretch by stretch, so it dies at any of them: at each, one time
+    // in two, and so now and then after a stretch has been approved and before the rest.
     const bool killable = mishaps.operationsPerKill > 0 && reports.die;
     int killAt = killable && fate() % mishaps.operationsPerKill == 0 ? static_cast<int>(1 + fate() % 120) : 0;
     int killInReceipt = killable && fate() % 4 == 0 ? static_cast<int>(1 + fate() % 12) : 0;
@@ -82,7 +83,7 @@ bool Desk::perform(Operation& operation, const Mishaps& mishaps, const Script& s
             reports.die(true);
         if (operation.verb == "enter" && operation.sys != 0 && killInEntry > 0 && --killInEntry == 0)
             reports.die(false);
-        if (killInApproveAll && text.find("_ApproveAll(") != text.npos) {
+        if (killInApproveAll && text.find("_ApproveAll(") != text.npos && fate() % 2 == 0) {
             killInApproveAll = false;
             reports.die(false);
         }

@@ -74,7 +74,7 @@ begin
                    insert into %1$s overriding system value select %3$s from Copies c, m order by c.KeyStep',
                   t.Name, k.InModel, string_agg(pg_temp.Copied(attname, atttypid), ', ' order by attnum))
     from (values ('sys between 10000 and 10099',
-                  '{INTransHdr, INTransDtl, INTransHdrApproval, GLTRHDR, INTransLot, MF_MCHTransHdr, MF_MCHTransDtl,
+                  '{INTransHdr, INTransHdrFigures, INTransDtl, INTransHdrApproval, GLTRHDR, INTransLot, MF_MCHTransHdr, MF_MCHTransDtl,
                     MF_MCHTransHdrApproval, MF_HATransHdr, MF_HATransDtl, MF_HATransHdrApproval, MF_LabelHdr,
                     MF_OrderHdr, MF_OrderDtl, MF_OrderHdrApproval, MF_PRTransHdr, MF_PRTransDtl,
                     MF_PRTransHdrApproval}'::regclass[]),

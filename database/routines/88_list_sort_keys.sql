@@ -53,6 +53,40 @@ $$;
 create trigger ForgetFirstLot before insert or update of FirstLotID on DBA.INTransHdr
     for each row when (pg_trigger_depth() = 0) execute function DBA.ForgetFirstLot();
 
+-- Which inventory browse lists a header: 1 issues, 2 receipts, 3 inspections, 0 none. Each browse also says it by the
+-- header's marks.
+create function DBA.BrowseOf(p_Mf integer, p_TransCode integer, p_Pos_ integer) returns smallint
+language sql immutable
+return case when p_Mf = 1 and (p_TransCode = 6 or p_TransCode = 5 and p_Pos_ = 1) then 1
+            when p_Mf = 1 and p_TransCode = 5 and p_Pos_ = 0 then 2
+            when p_Mf = 3 and p_TransCode = 6 then 3
+            else 0 end;
+
+-- A header's posted mark and totals follow it into the table that the browses sort them by, in one statement for all
+-- the headers that a statement wrote: posting writes a month's at once.
+create function DBA.KeepFigures() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    if tg_op = 'INSERT' then
+        insert into INTransHdrFigures (SiteID, Sys, Browse, Posted, NetAmt, ControlTotal)
+        select SiteID, Sys, BrowseOf(Mf, TransCode, Pos_), Posted, NetAmt, ControlTotal from Written;
+    else
+        update INTransHdrFigures f
+        set Browse = BrowseOf(h.Mf, h.TransCode, h.Pos_), Posted = h.Posted, NetAmt = h.NetAmt,
+            ControlTotal = h.ControlTotal
+        from Written h
+        where (f.SiteID, f.Sys) = (h.SiteID, h.Sys)
+          and (f.Browse, f.Posted, f.NetAmt, f.ControlTotal)
+              is distinct from (BrowseOf(h.Mf, h.TransCode, h.Pos_), h.Posted, h.NetAmt, h.ControlTotal);
+    end if;
+    return null;
+end
+$$;
+create trigger KeepFiguresInserted after insert on DBA.INTransHdr referencing new table as Written
+    for each statement execute function DBA.KeepFigures();
+create trigger KeepFiguresUpdated after update on DBA.INTransHdr referencing new table as Written
+    for each statement execute function DBA.KeepFigures();
+
 -- Machine usage shows its shift by name.
 create function DBA.NameShift() returns trigger
 language plpgsql security definer set search_path from current as $$
@@ -82,4 +116,9 @@ where h.FirstLotID is distinct from l.LotID
 union all
 select 'machine usage sorts by the name of its shift', h.TrNo
 from DBA.MF_MCHTransHdr h left join DBA.MF_Time t on t.TimeID = h.Shift
-where h.ShiftName is distinct from t.Description;
+where h.ShiftName is distinct from t.Description
+union all
+select 'a browse sorts a header by its own posted mark and totals', h.TrNo
+from DBA.INTransHdr h left join DBA.INTransHdrFigures f using (SiteID, Sys)
+where (f.Browse, f.Posted, f.NetAmt, f.ControlTotal)
+      is distinct from (DBA.BrowseOf(h.Mf, h.TransCode, h.Pos_), h.Posted, h.NetAmt, h.ControlTotal);

@@ -118,7 +118,9 @@ create table DBA.MF_OrderHdr (
     Posted DBA.Flag not null default 0,
     Void_ DBA.Flag not null default 0,
     primary key (SiteID, Sys)
-);
+)
+-- A recalculation writes the costs of every open order, which no index holds: room on the page keeps it in place.
+with (fillfactor = 80);
 comment on table DBA.MF_OrderHdr is 'Production orders, with their progress in the order''s unit.';
 create index on DBA.MF_OrderHdr (TrManualRef2, Status);
 create index on DBA.MF_OrderHdr (TrNo) where Status < 5;

@@ -74,12 +74,31 @@ create table DBA.INTransHdr (
     primary key (SiteID, Sys),
     constraint INTransHdr_TrNo unique (TrNo),
     check (Pos_ + RO_ < 2)
-);
+)
+-- Posting a month sets the mark on every header, and a recalculation its cost: room on the page lets each such write
+-- stay in place, which it can since no index of the header holds the mark or the totals (see INTransHdrFigures).
+with (fillfactor = 80);
 comment on table DBA.INTransHdr is 'Headers of issues, receipts, inspections and transfers.';
 create index on DBA.INTransHdr (OrderNo) where OrderNo is not null;
 create index on DBA.INTransHdr (InvoiceNo) where InvoiceNo is not null;
 create index on DBA.INTransHdr (TrManualRef) where TransCode = 5;
-create index on DBA.INTransHdr (TrDate, Posted);
+create index on DBA.INTransHdr (TrDate);
+
+-- record: INTF
+-- The figures of a header that posting and costing change, for the inventory browses to sort by. A header keeps them
+-- itself, and these follow it; their indexes are here, so that a month's posting writes them and not the header's
+-- dozens. Browse tells which browse lists the document: 1 issues, 2 receipts, 3 inspections, 0 none.
+create table DBA.INTransHdrFigures (
+    SiteID varchar(10) not null,
+    Sys integer not null,
+    Browse smallint not null,
+    Posted DBA.Flag not null,
+    NetAmt numeric(19,4) not null,
+    ControlTotal numeric(19,4) not null,
+    primary key (SiteID, Sys),
+    foreign key (SiteID, Sys) references DBA.INTransHdr on update cascade on delete cascade
+);
+comment on table DBA.INTransHdrFigures is 'The posted mark and totals of inventory headers, which the browses sort by.';
 
 -- record: INT2, COS1, RECFG2
 -- header: INTransHdr
@@ -129,7 +148,9 @@ create table DBA.INTransDtl (
     primary key (SiteID, Sys, LineNo),
     foreign key (SiteID, Sys) references DBA.INTransHdr on delete cascade,
     check (QT >= 0 and Qty >= 0)
-);
+)
+-- The same for the cost that a recalculation writes on every line of the open orders.
+with (fillfactor = 80);
 comment on table DBA.INTransDtl is 'Lines of inventory documents. Storing one moves stock.';
 create index on DBA.INTransDtl (ItemID, PeriodID);
 create index on DBA.INTransDtl (OrderNo) where OrderNo is not null;

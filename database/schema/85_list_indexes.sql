@@ -20,13 +20,13 @@ begin
     for v_List in
         select * from (values
             ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, TrType, ControlTotal, NetAmt}'::text[],
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, TrType}'::text[],
              '{}'::text[]),
             ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType, ControlTotal, NetAmt}', '{}'),
-            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2, ControlTotal, NetAmt}', '{}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType}', '{}'),
+            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2}', '{}'),
             ('INTransHdr', 'Mf > 0',
-             '{EntityID, Void_, Printed, Posted, Approved, PeriodID}',
+             '{EntityID, Void_, Printed, Approved, PeriodID}',
              '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}'),
             ('MF_HATransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Posted, Approved,
@@ -57,6 +57,12 @@ begin
     end loop;
 end
 $$;
+
+-- The posted mark and the totals of the inventory browses are sorted in a table of their own, each browse's rows apart,
+-- so that posting and costing leave the header's indexes alone.
+create index on DBA.INTransHdrFigures (Browse, Posted, SiteID, Sys);
+create index on DBA.INTransHdrFigures (Browse, NetAmt, SiteID, Sys);
+create index on DBA.INTransHdrFigures (Browse, ControlTotal, SiteID, Sys);
 
 -- The workbench reads only what still waits, so finished documents cost it nothing. It starts from
 -- the headers: where some of the approvers suffice, the others' rows stay open for good.

@@ -1,6 +1,7 @@
 #include "pager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace korva {
@@ -108,17 +109,22 @@ void Pager::load(const Row& row) const {
     }
 }
 
-/// The slots that together tell one row from every other. They are settled when the first row is read.
+/// The slots that together tell one row from every other. They are settled when the first row is read, and with them
+/// the slots of each extension's key, which stand in for the first table's when the list is sorted by the extension.
 const std::vector<int>& Pager::identity() {
     if (!identity_.empty())
         return identity_;
     const size_t selected = slots_.size();
-    const auto addKeyOf = [&](FileManager& keyed) {
+    const auto keyOf = [&](FileManager& keyed) {
         const TableInfo& info = keyed.Info();
+        std::vector<int> key;
         for (size_t i = 0; i < (info.key.empty() ? info.columns.size() : info.key.size()); ++i)
-            identity_.push_back(selectForIdentity(keyed, info.columns[info.key.empty() ? i : info.key[i]]));
+            key.push_back(selectForIdentity(keyed, info.columns[info.key.empty() ? i : info.key[i]]));
+        return key;
     };
+    const auto addKeyOf = [&](FileManager& keyed) { std::ranges::copy(keyOf(keyed), std::back_inserter(identity_)); };
     addKeyOf(table());
+    const size_t ownKey = identity_.size();
     if (query_.distinctRows) {
         for (size_t slot = table().Info().columns.size(); slot < selected; ++slot)
             if (slots_[slot].table != nullptr)
@@ -127,6 +133,14 @@ const std::vector<int>& Pager::identity() {
         for (const Query::Join& join : query_.joins)
             if (join.many)
                 addKeyOf(*join.table);
+    }
+    for (const Query::Join& join : query_.joins) {
+        if (!join.extension)
+            continue;
+        extensionKeys_.push_back({join.table, keyOf(*join.table)});
+        if (extensionKeys_.back().second.size() != ownKey)
+            throw std::logic_error(std::string("An extension of a list over ") + table().Info().name +
+                                   " must have a key of as many columns");
     }
     return identity_;
 }
@@ -139,16 +153,33 @@ int Pager::selectForIdentity(FileManager& owner, const ColumnInfo& column) {
 
 std::vector<Pager::Term> Pager::ordering() {
     std::vector<Term> terms;
+    std::vector<int> key = identity();
     if (sortSlot_)
         terms.push_back({*sortSlot_, anyCase_});
-    for (const int slot : identity())
+    // Sorted by an extension, rows follow its key, which is the same: so its index alone gives the whole order.
+    for (const auto& [extension, extensionKey] : extensionKeys_)
+        if (sortSlot_ && slots_[*sortSlot_].table == extension)
+            std::ranges::copy(extensionKey, key.begin());
+    for (const int slot : key)
         if (slot != sortSlot_ || anyCase_)
             terms.push_back({slot});
     return terms;
 }
 
+bool Pager::extends(const FileManager* owner) const {
+    return std::ranges::any_of(query_.joins,
+                               [&](const Query::Join& join) { return join.extension && join.table == owner; });
+}
+
+const FileManager* Pager::sortedTable() const {
+    if (sortSlot_ && extends(slots_[*sortSlot_].table))
+        return slots_[*sortSlot_].table;
+    return &table();
+}
+
 bool Pager::mayBeNull(int slot) const {
-    return slots_[slot].table != &table() || slots_[slot].column->nullable;
+    const FileManager* owner = slots_[slot].table;
+    return (owner != &table() && !extends(owner)) || slots_[slot].column->nullable;
 }
 
 Sql Pager::beyond(const Row& row, std::span<const Term> terms, bool ascending) const {
@@ -162,7 +193,8 @@ Sql Pager::beyond(const Row& row, std::span<const Term> terms, bool ascending) c
         return Sql("(?) ? (?)", Sql::joined(expressions, ", "), Sql(sign), Sql::joined(values, ", "));
     };
     const char* further = ascending ? ">" : "<";
-    const auto joined = std::ranges::find_if(terms, [&](Term term) { return slots_[term.slot].table != &table(); });
+    const FileManager* sorted = sortedTable();
+    const auto joined = std::ranges::find_if(terms, [&](Term term) { return slots_[term.slot].table != sorted; });
     if (joined == terms.begin() || joined == terms.end())
         return compare(terms, further);
 
@@ -182,7 +214,7 @@ void Pager::fetch(const Sql& condition, bool ascending, int count, std::vector<R
         columns.push_back(slot.expression);
     Sql tables = table().SqlTable();
     for (const Query::Join& join : query_.joins)
-        tables += Sql(" left join ? on ?", join.table->SqlTable(), join.on);
+        tables += Sql(join.extension ? " join ? on ?" : " left join ? on ?", join.table->SqlTable(), join.on);
 
     const Rows page =
         db_.run("select ?? from ? where ? order by ? limit ?", Sql(query_.distinctRows ? "distinct " : ""),

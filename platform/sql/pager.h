@@ -65,6 +65,9 @@ private:
     const std::vector<int>& identity();
     int selectForIdentity(FileManager& table, const ColumnInfo& column);
     std::vector<Term> ordering();
+    bool extends(const FileManager* table) const;
+    /// The table whose index gives the order: the first, or the extension that the list is sorted by.
+    const FileManager* sortedTable() const;
     bool mayBeNull(int slot) const;
     Sql beyond(const Row& row, std::span<const Term> terms, bool ascending) const;
     void fetch(const Sql& condition, bool ascending, int count, std::vector<Row>& rows);
@@ -73,6 +76,7 @@ private:
     Query query_;
     std::vector<Slot> slots_;
     std::vector<int> identity_;
+    std::vector<std::pair<const FileManager*, std::vector<int>>> extensionKeys_;
     std::optional<int> sortSlot_;
     bool descending_ = false;
     bool anyCase_ = false;

@@ -10,17 +10,24 @@ namespace korva {
 ///
 ///     from(MFOD3).join(MFOH2, "MFOH2.SiteID = MFOD3.SiteID and MFOH2.Sys = MFOD3.Sys").where("MFOH2.TrNo = ?", order)
 ///
-/// Joins are outer joins: a row stays in the list when it has no related row.
+/// Joins are outer joins: a row stays in the list when it has no related row. An extension is not: it holds more of
+/// each row under the same key, and a list sorted by one of its columns pages through that table's own index.
 struct Query {
     struct Join {
         FileManager* table;
         Sql on;
         bool many;
+        bool extension = false;
     };
 
     /// Joins a table in which each row finds at most one other.
     Query join(FileManager& related, Sql on) && {
         joins.push_back({&related, std::move(on), false});
+        return std::move(*this);
+    }
+    /// Joins a table that has a row for each row of the first, under the same key.
+    Query extend(FileManager& extension, Sql on) && {
+        joins.push_back({&extension, std::move(on), false, true});
         return std::move(*this);
     }
     /// Joins a table in which a row may find several others; it is then listed once for each.

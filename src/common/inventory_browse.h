@@ -10,8 +10,10 @@ protected:
     InventoryBrowse(Context& ctx, BrowseKind kind);
 
     /// Lists the documents with these columns between the marks, entity, period and date on the left and the
-    /// references and totals on the right.
-    void showInventory(Query rows, const std::vector<ListColumn>& middle, std::vector<SortChoice> sortChoices);
+    /// references and totals on the right. `browse` is the number by which the database keeps the browse's rows apart
+    /// (DBA.BrowseOf).
+    void showInventory(int browse, Query rows, const std::vector<ListColumn>& middle,
+                       std::vector<SortChoice> sortChoices);
 };
 
 /// Voids an issue or a receipt: first as an inventory document, then for its production order.

@@ -32,7 +32,7 @@ BrowseKind inspections(Context& ctx) {
 class InspectionBrowse : public InventoryBrowse {
 public:
     explicit InspectionBrowse(Context& ctx) : InventoryBrowse(ctx, inspections(ctx)) {
-        showInventory(from(INT4).where("INT4.TransCode = 6 and INT4.Mf = 3"), {{"No", INT4.TrNo, 60}},
+        showInventory(3, from(INT4).where("INT4.TransCode = 6 and INT4.Mf = 3"), {{"No", INT4.TrNo, 60}},
                       {{"EntityID", INT4.EntityID},
                        {"Date", INT4.TrDate},
                        {"No", INT4.TrNo},

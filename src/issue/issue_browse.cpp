@@ -28,7 +28,8 @@ class IssueBrowse : public InventoryBrowse {
 public:
     explicit IssueBrowse(Context& ctx) : InventoryBrowse(ctx, issues(ctx)) {
         // The marks stand in the text, where the planner can match them with the indexes on just these rows.
-        showInventory(from(INT4).where("INT4.Mf = 1 and (INT4.TransCode = 6 or INT4.TransCode = 5 and INT4.Pos_ = 1)"),
+        showInventory(1,
+                      from(INT4).where("INT4.Mf = 1 and (INT4.TransCode = 6 or INT4.TransCode = 5 and INT4.Pos_ = 1)"),
                       {{"Type", INT4.TrType, 25}, {"No", INT4.TrNo, 60}, {"Order No", INT4.OrderNo, 60}},
                       {{"EntityID", INT4.EntityID},
                        {"Date", INT4.TrDate},

@@ -47,7 +47,8 @@ public:
                                  .shownWhen(rights.granted("LotRefRemarks"))
                                  .enabledWhen([this] { return found && lotEditable_; })
                                  .onAccepted([this] { act([this] { changeLot(); }); })});
-        showInventory(from(INT4)
+        showInventory(2,
+                      from(INT4)
                           .joinMany(INTL, "INTL.SiteID = INT4.SiteID and INTL.Sys = INT4.Sys")
                           .where("INT4.TransCode = 5 and INT4.Mf = 1 and INT4.Pos_ = 0"),
                       {{"Type", INT4.TrType, 25},

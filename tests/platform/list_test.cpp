@@ -1,5 +1,6 @@
 #include "support/plant.h"
 
+#include "korva/issue.h"
 #include "platform/ui/lookup.h"
 
 #include <filesystem>
@@ -113,6 +114,48 @@ TEST_F(Lists, AJoinToManyRowsListsEachUnlessTheyLookAlike) {
         });
     });
     expectOrder("Day", Sql("select distinct McID, TrDate from ? order by TrDate, McID", joined));
+}
+
+// The issue browse sorts the posted mark and the totals by their copies in a table of their own, and pages by that
+// table's key: each row comes once, in order, and only the browse's own rows, among a thousand that tie.
+TEST_F(Lists, AnExtensionSortsByItsOwnColumnsAndPagesByItsKey) {
+    db.run(
+        "insert into INTransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TransCode, Mf, Pos_, TrDate) "
+        "select SiteID, PeriodID, EntityID, 'Z' || to_char(n, 'FM0000'), TrType, case n % 4 when 0 then 5 else 6 end, "
+        "1, 0, TrDate from (select * from INTransHdr where TrType = 'IMQ' limit 1) h, generate_series(1, 1000) n");
+    user.open(TMATERIALISSUE);
+    // The first column is the void mark, which tells nothing apart: the number is read instead.
+    const auto numbers = [&](int direction) {
+        user.key(direction > 0 ? Action::First : Action::Last);
+        std::map<long, std::string> seen;
+        for (int page = 0; page < 100; ++page) {
+            const std::shared_ptr<const ListView> list = user.control("LIST").list;
+            const auto column =
+                std::ranges::find(list->columns, "No", &ListView::Column::title) - list->columns.begin();
+            for (size_t row = 0; row < list->rows.size(); ++row)
+                seen[list->firstRowNumber + static_cast<long>(row)] = list->rows[row][column];
+            if (!(direction > 0 ? list->moreBelow : list->moreAbove))
+                break;
+            user.key(Action::Move, 100 * direction);
+        }
+        Texts got;
+        for (const auto& [number, text] : seen)
+            got.push_back(text);
+        return got;
+    };
+    for (const auto& [title, order] :
+         {std::pair{"P", "Posted"}, {"Total Cost", "NetAmt"}, {"Qty Control Total", "ControlTotal"}}) {
+        Texts expected = column(Sql("select TrNo from INTransHdr where Mf = 1 and (TransCode = 6 or TransCode = 5 "
+                                    "and Pos_ = 1) order by ?, SiteID, Sys",
+                                    Sql(order)));
+        ASSERT_GT(expected.size(), 750);
+        for (const char* way : {"ascending", "descending"}) {
+            user.clickHeading("LIST", title);
+            EXPECT_EQ(numbers(1), expected) << title << " " << way << ", downwards";
+            EXPECT_EQ(numbers(-1), expected) << title << " " << way << ", upwards";
+            std::ranges::reverse(expected);
+        }
+    }
 }
 
 TEST_F(Lists, UnderTheLocatorLetterCaseDoesNotPartEqualRows) {

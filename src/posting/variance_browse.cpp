@@ -44,7 +44,8 @@ public:
     }
 
 private:
-    /// What the table says about the highlighted row. It is gone when the allocation has been run again meanwhile.
+    /// What the table says about the highlighted row. It is gone when the allocation is run again even as the list
+    /// is read anew.
     /// Until the user takes a row, both buttons are offered.
     enum class State { NoRow, Gone, Unposted, Posted };
 
@@ -63,8 +64,18 @@ private:
             state_ = State::NoRow;
         else if (const auto row = MF_OVAP.Find(MF_OVAP.PeriodID, MF_OVAP.CrAcc, MF_OVAP.DbAcc, MF_OVAP.Type_))
             state_ = row->Posted == 1 ? State::Posted : State::Unposted;
-        else
+        else if (rereading_)
             state_ = State::Gone;
+        else
+            showWhatRemains();
+    }
+
+    /// A run of the allocation from the menu drops the rows it no longer makes. A dropped row offers neither Post
+    /// nor Unpost, so the list is read again at once and takes the row that now stands in its place.
+    void showWhatRemains() {
+        rereading_ = true;
+        list_.ResetQueue();
+        rereading_ = false;
     }
 
     void postPeriod() {
@@ -88,6 +99,7 @@ private:
     std::string journalType_;
     State state_ = State::NoRow;
     bool opened_ = false;
+    bool rereading_ = false;
     ZUBSQL1& list_ = make<ZUBSQL1>("LIST");
 };
 

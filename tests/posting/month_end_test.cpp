@@ -119,6 +119,21 @@ TEST_F(MonthEnd, TheAllocationButtonsFollowWhatIsStored) {
     EXPECT_FALSE(user.shown("UNPOST"));
 }
 
+TEST_F(MonthEnd, ARowThatAnotherRunDroppedLeavesTheListWhenItIsTaken) {
+    user.open(TOrderVarAllocationPrePost);
+    ASSERT_THAT(user.cells("LIST", "Debit Account"), testing::Contains(StartsWith("Cost of goods sold")));
+    // As a run from the menu leaves it once the order's goods are all back in stock.
+    db.run("delete from MF_ORDERVARALLOCATIONPREPOST where PeriodID = 2 and Type_ = 2");
+    user.highlight("LIST", "Debit Account", "Cost of goods sold (trading)");
+    EXPECT_THAT(user.cells("LIST", "Debit Account"), ElementsAre("Variance in stock (trading)"));
+    EXPECT_TRUE(user.usable("POST"));
+
+    db.run("delete from MF_ORDERVARALLOCATIONPREPOST where PeriodID = 2");
+    user.key(Action::Move, -1);
+    EXPECT_THAT(user.cells("LIST", "Debit Account"), testing::IsEmpty());
+    EXPECT_TRUE(user.usable("POST") && user.usable("UNPOST"));
+}
+
 TEST_F(MonthEnd, AnAllocationIsNotPostedWithoutAJournalType) {
     configure("MF_VarJournalType", "");
     user.open(TOrderVarAllocationPrePost);

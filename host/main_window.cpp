@@ -111,8 +111,11 @@ void MainWindow::editRights() {
         door = at(focusWidget());
     if (door == doors_.end())
         return;
+    // The rights are named by the words of the tile, without the menu's letter.
+    std::string caption = door->entry->caption;
+    std::erase(caption, '&');
     start(
-        [globals = user_.globals, key = std::string(door->entry->key)](Display& display) {
+        [globals = user_.globals, key = std::string(door->entry->key), caption](Display& display) {
             Connection db(globals.DSN, globals.UID, globals.PWD);
             const auto ctx = std::make_unique<Context>(db, globals, display);
             const std::string list =
@@ -121,7 +124,7 @@ void MainWindow::editRights() {
                        key)
                     .first()
                     .text();
-            ds_SetAccess(*ctx, key, list);
+            ds_SetAccess(*ctx, key, list, caption);
         },
         [this] { readRights(); });
 }

@@ -22,8 +22,9 @@ std::string ds_CurrentName(Context& ctx);
 /// Reads the login's rights again.
 void ds_Refresh(Context& ctx);
 
-/// Lets a supervisor edit every login's rights to a key. `list` names the 32 rights, with "|" between them.
-void ds_SetAccess(Context& ctx, const std::string& key, std::string_view list);
+/// Lets a supervisor edit every login's rights to a key. `list` names the 32 rights, with "|" between them, and
+/// `window` names the window they govern, as the supervisor knows it.
+void ds_SetAccess(Context& ctx, const std::string& key, std::string_view list, std::string_view window);
 
 /// Shows the kit's message of this name.
 void ds_SecwinMessage(Context& ctx, std::string_view name);

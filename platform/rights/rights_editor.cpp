@@ -1,6 +1,5 @@
 #include "rights.h"
 
-#include "platform/beldu/libraries.h"
 #include "platform/ui/file_drop.h"
 #include "platform/ui/window_manager.h"
 
@@ -12,7 +11,7 @@ namespace {
 /// One check for each right of a key, for one login at a time. OK stores the masks of all logins that were changed.
 class RightsEditor : public WindowManager {
 public:
-    RightsEditor(Context& ctx, const std::string& key, std::string_view list)
+    RightsEditor(Context& ctx, const std::string& key, std::string_view list, std::string_view window)
         : WindowManager(ctx, "SetAccess", "Access Rights - " + key), key_(key) {
         const std::vector<std::string> names = split(list, "|");
         std::vector<Control*> checks;
@@ -25,11 +24,11 @@ public:
         auto& login = make<FileDropClass>("LOGIN", login_, [] {
             return Sql("select LoginID, LoginID || ' - ' || Name from DBA.QZUsers order by LoginID");
         });
-        layout(
-            form(login.prompt("Lo&gin:").onAccepted([this] { showLogin(); })),
-            group("Rights in " + AppNameDesc, row(column(container(Kind::Column, {checks.begin(), middle}), stretch()),
-                                                  column(container(Kind::Column, {middle, checks.end()}), stretch()))),
-            row(stretch(), okButton().onAccepted([this] { store(); }), cancelButton()));
+        layout(form(login.prompt("Lo&gin:").onAccepted([this] { showLogin(); })),
+               group("Rights in " + std::string(window),
+                     row(column(container(Kind::Column, {checks.begin(), middle}), stretch()),
+                         column(container(Kind::Column, {middle, checks.end()}), stretch()))),
+               row(stretch(), okButton().onAccepted([this] { store(); }), cancelButton()));
     }
 
 private:
@@ -71,11 +70,11 @@ private:
 
 } // namespace
 
-void ds_SetAccess(Context& ctx, const std::string& key, std::string_view list) {
+void ds_SetAccess(Context& ctx, const std::string& key, std::string_view list, std::string_view window) {
     ds_Refresh(ctx);
     if (!isSupervisor(ctx))
         return ctx.tell(warning("Only a supervisor can change access rights."));
-    RightsEditor(ctx, key, list).Run();
+    RightsEditor(ctx, key, list, window).Run();
     ds_Refresh(ctx);
 }
 

@@ -182,7 +182,8 @@ protected:
     void SetUp() override { ds_SetPath("DBA.SEC"); }
 
     static void edit() {
-        runProcedure([](Context& ctx) { ds_SetAccess(ctx, "Test", "Access||Void" + std::string(29, '|') + "Last"); });
+        runProcedure(
+            [](Context& ctx) { ds_SetAccess(ctx, "Test", "Access||Void" + std::string(29, '|') + "Last", "Test"); });
     }
 };
 

@@ -98,6 +98,12 @@ void checkWindow(ScriptedUser& user) {
     if (user.openWindows() == 2) {
         SCOPED_TRACE("its rights");
         checkPageInFront(user);
+        // Its rights are named by the window, and the key names none that a supervisor would know.
+        const std::string key = user.caption().substr(user.caption().find(" - ") + 3);
+        for (const ControlView& control : user.window().controls)
+            if (control.kind == Kind::Group) {
+                EXPECT_NE(control.text, "Rights in " + key);
+            }
         user.key(Action::Escape);
     }
     user.key(Action::Escape);

@@ -3,6 +3,7 @@
 #include "korva/inspection.h"
 #include "korva/issue.h"
 #include "korva/machine.h"
+#include "korva/posting.h"
 #include "korva/receipt.h"
 #include "support/plant.h"
 
@@ -77,6 +78,34 @@ TEST_F(WindowRights, NoWindowOffersWhatTheDatabaseWouldRefuse) {
     }
     // Each login but the supervisor and the manager lacks something.
     EXPECT_GT(refused, 30);
+}
+
+/// The titles of the groups of the window in front.
+std::vector<std::string> groupsOf(const ScriptedUser& user) {
+    std::vector<std::string> groups;
+    for (const ControlView& control : user.window().controls)
+        if (control.kind == Kind::Group)
+            groups.push_back(control.text);
+    return groups;
+}
+
+// A supervisor knows the rights by the window they govern, not by a name of the program's own, and a form's caption
+// says only what is being done to its record.
+TEST_F(WindowRights, TheEditorNamesTheWindowWhoseRightsItHolds) {
+    ScriptedUser& admin = signIn("ADMIN");
+    const std::tuple<void (*)(), bool, const char*> windows[] = {
+        {THoursAccounting, false, "Rights in the hours-accounting browse"},
+        {THoursAccounting, true, "Rights in the hours-accounting header form"},
+        {TOrderVarAllocationPrePost, false, "Rights in the variance allocation browse"}};
+    for (const auto& [window, form, title] : windows) {
+        admin.open(window);
+        if (form)
+            admin.key(Input::Action::Enter);
+        admin.key(Input::Action::RightsEditor);
+        EXPECT_THAT(groupsOf(admin), testing::ElementsAre(title));
+        while (admin.openWindows() > 0)
+            admin.key(Input::Action::Escape);
+    }
 }
 
 } // namespace

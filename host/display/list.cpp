@@ -204,9 +204,6 @@ private:
         size_t longest = 0; ///< The longest text measured so far.
         int pixels = 0;
         bool byUser = false;
-        /// Measured on the first rows that it showed. It keeps that width whatever rows it shows later, so that a
-        /// column does not push the last ones out of sight when the clerk goes to the end of a long list.
-        bool settled = false;
     };
 
     const ListView& list() const { return *cells_.list(); }
@@ -276,8 +273,9 @@ private:
     }
 
     /// The window's widths are the least: a column widens for its titles and for the codes, dates and figures in it.
+    /// A longer text further down a long list widens its column too, into the room that the list has to spare and
+    /// beyond it by widening the window, so that the text is not cut short and the last column stays in sight.
     void measureColumns() {
-        const int widestText = 30 * fontMetrics().horizontalAdvance('0');
         widths_.resize(list().columns.size());
         for (int index = 0; index < std::ssize(widths_); ++index) {
             const ListView::Column& column = list().columns[index];
@@ -287,19 +285,33 @@ private:
             if (width.byUser || column.width == 0)
                 continue;
             width.pixels = std::max(width.pixels, heading_->widthFor(index));
-            if (std::exchange(width.settled, width.settled || !list().rows.empty()))
-                continue;
-            for (const std::vector<std::string>& row : list().rows) {
-                // Measuring is slow, and a much shorter text is not a wider one.
-                if (column.icon != Icon::None || row[index].size() + 2 < width.longest)
-                    continue;
-                width.longest = std::max(width.longest, row[index].size());
-                const int text = fontMetrics().horizontalAdvance(QString::fromStdString(row[index]));
-                width.pixels = std::max(width.pixels, std::min(text, widestText) + 2 * kPadding + 2);
-            }
+            if (column.icon == Icon::None)
+                widen(index);
         }
         if (!isVisible())
-            updateGeometry();
+            return updateGeometry();
+        // Only a browse's or a lookup's list, which is all there is to its window, widens it: the short lists of a form
+        // keep a scroll bar instead, as does a list that was given a width and does not grow with its window.
+        int over = -viewport()->width();
+        for (const Width& width : widths_)
+            over += width.pixels;
+        if (over > 0 && view().width == 0 && !window_.view().form)
+            window_.widenBy(over);
+    }
+
+    /// Widens a column for the texts in its rows.
+
+    void widen(int index) {
+        const int widestText = 30 * fontMetrics().horizontalAdvance('0');
+        Width& width = widths_[index];
+        for (const std::vector<std::string>& row : list().rows) {
+            // Measuring is slow, and a much shorter text is not a wider one.
+            if (row[index].size() + 2 < width.longest)
+                continue;
+            width.longest = std::max(width.longest, row[index].size());
+            const int text = fontMetrics().horizontalAdvance(QString::fromStdString(row[index]));
+            width.pixels = std::max(width.pixels, std::min(text, widestText) + 2 * kPadding + 2);
+        }
     }
 
     /// Spare room goes to the columns in proportion, until the user takes the widths in hand.

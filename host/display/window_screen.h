@@ -36,6 +36,8 @@ public:
     void replay(const Key& key);
     /// Asks for the focus to go to another control, which then gets the key.
     void passOn(const Key& key, int index);
+    /// Grows by that many pixels to the side, as far as the screen lets it.
+    void widenBy(int pixels) { growTo({width() + pixels, 0}); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -177,6 +177,31 @@ TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
     }
 }
 
+// At the end of a long list a longer text neither is cut short nor pushes the last column behind a scroll bar.
+TEST_F(AllWindows, ShowTheWholeOfEachRowAtTheEndOfALongList) {
+    db.run("select pg_temp.Document('IM', 'PO-SACKS', StartDate + 1) from QZPeriod, generate_series(1, 120) "
+           "where PeriodID = 2");
+    db.run("update INTransHdr set TrManualRef = 'SUPPLIER DELIVERY 2026-12' where TrNo = ?",
+           sql.text("select pg_temp.Document('IM', 'PO-SACKS')"));
+    // The browse needs the clerks' screen: a smaller one shows its last columns behind a scroll bar from the start.
+    const QSize clerks(1366, 768);
+    Ruler ruler(clerks);
+    if (Ruler::screen() != clerks)
+        GTEST_SKIP() << "Another ruler of this run has set up a smaller screen";
+    ScriptedUser user(plant.conninfo(), "ADMIN");
+    user.keepSightings();
+    std::ranges::find(openers(), "TMATERIALISSUE", &Opener::procedure)->open(user, Request::None);
+    ruler.follow(user);
+    ASSERT_THAT(ruler.hiddenInLists(), IsEmpty());
+    user.key(Action::Last);
+    ruler.follow(user);
+    EXPECT_EQ(user.cell("LIST", "Manual Ref."), "SUPPLIER DELIVERY 2026-12");
+    EXPECT_THAT(ruler.hiddenInLists(), IsEmpty());
+    user.key(Action::First);
+    ruler.follow(user);
+    EXPECT_THAT(ruler.hiddenInLists(), IsEmpty());
+}
+
 TEST_F(AllWindows, GiveASharedLetterToTheListThatHasTheFocus) {
     ScriptedUser& user = signIn("ADMIN");
     std::ranges::find(openers(), "FMATERIALISSUE", &Opener::procedure)->open(user, Request::Change);

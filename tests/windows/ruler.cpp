@@ -5,17 +5,32 @@
 #include "display/window_screen.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/core.h>
+#include <fstream>
 #include <map>
 
 namespace korva::test {
 namespace {
 
-/// One for the whole run, as in the program. It is never destroyed, since tests still run after it would be.
-QApplication& application() {
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+/// One for the whole run, as in the program, on the screen that the first ruler asks for. It is never destroyed, since
+/// tests still run after it would be.
+QApplication& application(QSize size) {
+    static QApplication* application = [size] {
+        const std::filesystem::path screen = std::filesystem::temp_directory_path() /
+                                             fmt::format("korva-screen-{}.json", QCoreApplication::applicationPid());
+        QByteArray platform = "offscreen";
+        if (size.isValid()) {
+            std::ofstream(screen) << fmt::format(R"({{"screens": [{{"name": "screen", "x": 0, "y": 0, "width": {},
+                                                 "height": {}, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}}]}})",
+                                                 size.width(), size.height());
+            platform += ":configfile=" + QByteArray(screen.c_str());
+        }
+        qputenv("QT_QPA_PLATFORM", platform);
         static int argc = 1;
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
@@ -25,6 +40,7 @@ QApplication& application() {
                 std::fprintf(stderr, "%s\n", qPrintable(message));
         });
         auto* made = new QApplication(argc, argv);
+        std::filesystem::remove(screen);
         host::applyLook();
         return made;
     }();
@@ -64,8 +80,8 @@ struct Ruler::Parts {
     host::Chain chain{nullptr, [](const host::Answer&) {}};
 };
 
-Ruler::Ruler() {
-    application();
+Ruler::Ruler(QSize screen) {
+    application(screen);
     parts_ = std::make_unique<Parts>();
 }
 
@@ -108,6 +124,31 @@ std::vector<std::string> Ruler::follow(ScriptedUser& user) {
         }
     }
     return changes;
+}
+
+QSize Ruler::screen() {
+    return QGuiApplication::primaryScreen()->size();
+}
+
+std::vector<std::string> Ruler::hiddenInLists() const {
+    std::vector<std::string> hidden;
+    if (shown_.empty())
+        return hidden;
+    for (const QTableView* list : shown_.back().screen->findChildren<QTableView*>()) {
+        const std::string name = list->objectName().toStdString();
+        if (list->horizontalScrollBar()->isVisible())
+            hidden.push_back(name + " has a horizontal scroll bar");
+        const QAbstractItemModel& cells = *list->model();
+        for (int column = 0; column < cells.columnCount(); ++column) {
+            const int room = list->columnWidth(column) - 2 * host::kPadding;
+            for (int row = 0; row < cells.rowCount() && !list->isColumnHidden(column); ++row) {
+                const QString text = cells.index(row, column).data().toString();
+                if (list->fontMetrics().horizontalAdvance(text) > room)
+                    hidden.push_back(fmt::format("{} cuts \"{}\" short", name, text.toStdString()));
+            }
+        }
+    }
+    return hidden;
 }
 
 } // namespace korva::test

@@ -2,6 +2,7 @@
 
 #include "support/scripted_user.h"
 
+#include <QSize>
 #include <memory>
 
 namespace korva::test {
@@ -11,13 +12,17 @@ namespace korva::test {
 /// makes a clerk lose the place.
 class Ruler {
 public:
-    Ruler();
+    /// On a screen of that size, when it is the first ruler of the run; the others share its screen.
+    explicit Ruler(QSize screen = {});
     ~Ruler();
     Ruler(const Ruler&) = delete;
     Ruler& operator=(const Ruler&) = delete;
 
     /// Takes what the user has seen since the last time, and says how each window that changed its size did so.
     std::vector<std::string> follow(ScriptedUser& user);
+    static QSize screen();
+    /// What the lists of the window in front hide: a cell whose text is cut short, a column behind a scroll bar.
+    std::vector<std::string> hiddenInLists() const;
 
 private:
     struct Shown;

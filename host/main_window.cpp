@@ -72,10 +72,11 @@ bool MainWindow::readRights() {
     }
     for (const Door& door : doors_) {
         const bool allowed = mayOpen(*door.entry);
-        const QString tip = allowed ? QString()
-                                    : QString("Your login may not open this: it needs the right \"Access\" of %1.\n"
-                                              "A supervisor can grant it with Ctrl+F8.")
-                                          .arg(door.entry->key);
+        const QString tip =
+            allowed ? QString()
+                    : QString("Your login may not open this: it needs the right \"Access\" of %1.\n"
+                              "A supervisor can grant it with Ctrl+F8.")
+                          .arg(QString::fromUtf8(door.entry->rights.key.data(), std::ssize(door.entry->rights.key)));
         for (QObject* way : {static_cast<QObject*>(door.widget), static_cast<QObject*>(door.action)}) {
             if (auto* widget = qobject_cast<QWidget*>(way)) {
                 widget->setEnabled(allowed);
@@ -90,7 +91,7 @@ bool MainWindow::readRights() {
 }
 
 bool MainWindow::mayOpen(const MenuEntry& entry) const {
-    const auto mask = masks_.find(entry.key);
+    const auto mask = masks_.find(std::string(entry.rights.key));
     return mask != masks_.end() && (mask->second & 1) != 0;
 }
 
@@ -115,7 +116,7 @@ void MainWindow::editRights() {
     std::string caption = door->entry->caption;
     std::erase(caption, '&');
     start(
-        [globals = user_.globals, key = std::string(door->entry->key), caption](Display& display) {
+        [globals = user_.globals, key = std::string(door->entry->rights.key), caption](Display& display) {
             Connection db(globals.DSN, globals.UID, globals.PWD);
             const auto ctx = std::make_unique<Context>(db, globals, display);
             const std::string list =

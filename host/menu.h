@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rights_lists.h"
+
 #include <vector>
 
 namespace korva::host {
@@ -9,8 +11,9 @@ struct MenuEntry {
     const char* caption;
     const char* purpose;
     void (*procedure)();
-    /// The rights key whose "Access" right opens it: the window's own, or for a process the menu's.
-    const char* key;
+    /// The rights key whose "Access" right opens it: the window's own, or for a process the menu's. It comes from the
+    /// rights map, so that a key the map lacks does not compile.
+    RightsKey rights;
 };
 
 struct Menu {

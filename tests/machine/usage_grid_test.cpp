@@ -64,6 +64,9 @@ TEST_F(UsageGrid, EachStateOffersWhatTheRulesSay) {
         "returning TrNo");
     const std::string entered = usage(1, "1");
     const std::string approved = sql.text("select pg_temp.Mark(?, 'CLERK')", usage(1, "2"));
+    // Machine usage is never posted from its own windows; the database marks it, and that takes away Approve.
+    const std::string posted = sql.text("update MF_MCHTransHdr set Posted = 1 where TrNo = ? returning TrNo",
+                                        sql.text("select pg_temp.Mark(?, 'CLERK')", usage(3, "1")));
     const std::string voided = usage(2, "1");
     db.run("select VoidDocument('MFM', 'MAIN', pg_temp.SysOf(?))", voided);
     // A number typed by hand that never came, as a failed save leaves it.
@@ -118,6 +121,7 @@ TEST_F(UsageGrid, EachStateOffersWhatTheRulesSay) {
         {"viewing", "CLERK",                             "- - - - - - - - - -  . - . - .  . - E",
          opening(entered, Request::View)},
         {"approved", "CLERK",                            "D D D D D D D D D D  E D E D E  E D E", opening(approved)},
+        {"posted", "CLERK",                              "D D D D D D D D D D  E D E D E  D D E", opening(posted)},
         {"void", "CLERK",                                "D D D D D D D D D D  E D E D E  D D E", opening(voided)},
         {"approving without a number", "CLERK",          "D D D . E E E E E E  E E E E E  E D E",
          [=](ScriptedUser& user) {

@@ -225,7 +225,7 @@ language sql stable as $$
             when o.Planned is not null then 'Cannot approve transaction, because one or more related Production Order transaction still in planned position'
             when t.UseLines = 1 then LinesRefusal('MFR', r.SiteID, r.Sys, true)
         end,
-        case when o.Made = 0 then 'Access denied !|Production Order not exists' end)
+        case when o.Made = 0 then WorkbenchWords('NoOrder') end)
     from MF_PRTransHdr r
     left join MF_TrType t using (TrType)
     cross join lateral (select count(*) Made, array_agg(TransCode) filter (where Status < 2) Planned

@@ -146,7 +146,8 @@ const std::vector<int>& Pager::identity() {
 }
 
 int Pager::selectForIdentity(FileManager& owner, const ColumnInfo& column) {
-    if (&owner == &table() && !column.nullable)
+    // A key that may be missing is compared through a stand-in, which no index holds.
+    if ((&owner == &table() || extends(&owner)) && !column.nullable)
         return select(owner.Field(column));
     return select(Sql("coalesce(?, ?)", owner.SqlName(column), Sql(leastValue(column.type))));
 }

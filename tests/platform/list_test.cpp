@@ -143,6 +143,22 @@ TEST_F(Lists, AnExtensionSortsByItsOwnColumnsAndPagesByItsKey) {
             got.push_back(text);
         return got;
     };
+    // However few the rows, the extension's index must be able to give a page its order, which a million rows need.
+    Sql page;
+    user.context().db.observe([&](const Sql& statement) {
+        if (const std::string text = statement.numbered();
+            text.find(" order by ") != std::string::npos && text.find("INTransHdrFigures") != std::string::npos)
+            page = statement;
+    });
+    const auto sorts = [&] {
+        const Transaction undone(db);
+        db.run("set local enable_sort = off");
+        const Rows plan = db.run(Sql("explain ?", page));
+        for (int row = 0; row < plan.size(); ++row)
+            if (plan.at(row).text().find("Sort") != std::string::npos)
+                return true;
+        return false;
+    };
     for (const auto& [title, order] :
          {std::pair{"P", "Posted"}, {"Total Cost", "NetAmt"}, {"Qty Control Total", "ControlTotal"}}) {
         Texts expected = column(Sql("select TrNo from INTransHdr where Mf = 1 and (TransCode = 6 or TransCode = 5 "
@@ -151,6 +167,7 @@ TEST_F(Lists, AnExtensionSortsByItsOwnColumnsAndPagesByItsKey) {
         ASSERT_GT(expected.size(), 750);
         for (const char* way : {"ascending", "descending"}) {
             user.clickHeading("LIST", title);
+            EXPECT_FALSE(sorts()) << title << " " << way << " has to be sorted: " << page.numbered();
             EXPECT_EQ(numbers(1), expected) << title << " " << way << ", downwards";
             EXPECT_EQ(numbers(-1), expected) << title << " " << way << ", upwards";
             std::ranges::reverse(expected);

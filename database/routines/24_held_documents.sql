@@ -60,13 +60,19 @@ return (
 create function DBA.HoldDocument(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language plpgsql security definer set search_path from current as $$
 declare
-    v_Document constant AnyDocument := DocumentOf(p_Kind, p_SiteID, p_Sys);
+    v_TrNo text;
+    v_RightsKind text;
 begin
-    if v_Document.Kind is null then
+    -- The document and the kind whose rights govern it are read at one moment: machine usage remakes its receipt,
+    -- and another user may remove a document, just as this one is taken in hand. Nothing is locked before the
+    -- rights are asked, so that a login who may not change the document keeps nobody waiting.
+    select d.TrNo, DocumentRightsKind(p_Kind, p_SiteID, p_Sys) into v_TrNo, v_RightsKind
+    from DocumentOf(p_Kind, p_SiteID, p_Sys) d where d.Kind is not null;
+    if not found then
         perform Refuse('NoSuchDocument');
     end if;
-    perform RequireRight(case when v_Document.TrNo like ':%' then 'change new document' else 'HoldDocument' end,
-                         coalesce(DocumentRightsKind(p_Kind, p_SiteID, p_Sys), ''));
+    perform RequireRight(case when v_TrNo like ':%' then 'change new document' else 'HoldDocument' end,
+                         coalesce(v_RightsKind, ''));
     if not pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys) then
         return coalesce(HolderOf(p_Kind, p_SiteID, p_Sys),
                         'Another user holds this record.|Please try again in a moment.');

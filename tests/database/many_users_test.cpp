@@ -1,6 +1,7 @@
 #include "books.h"
 
 #include <future>
+#include <set>
 
 namespace korva::test {
 namespace {
@@ -131,6 +132,39 @@ TEST_F(ManyUsers, ReceiptsHeldOpenSideBySideStayWithinTheirStepsPlan) {
     EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 701 where Sys = ?", sys("FG2612000008"))),
               "QuantityOverload");
     EXPECT_EQ(refusal(foreman, Sql("update INTransDtl set QT = 200 where Sys = ?", sys("FG2612000008"))), "");
+}
+
+// Machine usage remakes its receipt, and another clerk may remove one, just as a clerk takes it in hand: the receipt
+// is then gone, and the clerk is told so rather than that he lacks the right to change it. The removal is committed a
+// little earlier or later in each round, so that in some rounds it lands in the middle of the clerk's attempt.
+TEST_F(ManyUsers, AReceiptRemovedAsItIsTakenInHandIsGoneNotForbidden) {
+    using Clock = std::chrono::steady_clock;
+    const auto waitUntil = [](Clock::time_point moment) {
+        while (Clock::now() < moment) {
+        }
+    };
+    Connection& clerk = as("CLERK");
+    std::set<std::string> answers;
+    for (int round = 0; round < 200; ++round) {
+        const int key = sys(enter("Document", "FG", "PO-SACKS"));
+        Transaction removal(db);
+        db.run("delete from INTransHdr where Sys = ?", key);
+        const Clock::time_point attempt = Clock::now() + 500us;
+        auto removing = std::async(std::launch::async, [&] {
+            waitUntil(attempt + std::chrono::microseconds(round % 100 * 2 - 50));
+            removal.commit();
+        });
+        waitUntil(attempt);
+        std::string state = "none";
+        try {
+            clerk.run("select HoldDocument('IN', 'MAIN', ?)", key);
+        } catch (const SqlError& error) {
+            state = error.state();
+        }
+        removing.get();
+        answers.insert(show("select coalesce((select Name from Refusal where Code = ?), ?)", state, state));
+    }
+    EXPECT_EQ(answers, std::set<std::string>{"NoSuchDocument"});
 }
 
 // An inspector and whoever renumbers or removes the receipt take turns at its order, so that no inspection is left

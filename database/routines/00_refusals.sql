@@ -44,6 +44,7 @@ insert into DBA.Refusal (Code, Name, Message) values
     ('KV233', 'EntityHasLines', 'Cannot change entity. This transaction has detail(s)'),
     ('KV234', 'DateOutsidePeriod', 'Transaction Date must be between %s and %s for this period'),
     ('KV235', 'NotOrdersEntity', 'Production order %s belongs to entity %s.'),
+    ('KV236', 'NotLinesOrder', 'Production order %s is not one that line %s of %s can report to.'),
 
     ('KV301', 'ShortStock', 'There is not enough of %s at location %s: %s more would be needed.'),
     ('KV302', 'NegativeQuantity', 'A quantity or a time cannot be negative.'),

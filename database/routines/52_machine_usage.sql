@@ -49,19 +49,36 @@ begin
 end
 $$;
 
--- Keeps everybody else from reporting to the order until the transaction ends, so that what MF_CheckOverload answers
--- from now on still holds when the line is stored. The line's documents come first in the order of locks. Only a login
--- who may change the line holds an order through it, and only through a line of a document that may still change.
+-- Keeps everybody else from reporting to the line's order until the transaction ends, so that what MF_CheckOverload
+-- answers from now on still holds when the line is stored. The line's documents come first in the order of locks. Only
+-- a login who may change the line holds an order through it, and only through a line of a document that may still
+-- change. A line that has been completed keeps its order; one still being entered holds only an order that its machine
+-- may work on: approved, not closed, of the document's entity, with an operation on the machine or at its work centre.
 create function DBA.HoldOrderForLine(p_SiteID text, p_Sys integer, p_LineNo integer, p_OrderNo text) returns void
 language plpgsql security definer set search_path from current as $$
 declare
     v_Usage AnyDocument;
+    v_Line MF_MCHTransDtl;
+    v_Takes boolean;
 begin
     perform RequireRight('HoldOrderForLine');
     v_Usage := LockDocument('MFM', p_SiteID, p_Sys);
     perform Refuse(FrozenBy(v_Usage), v_Usage.TrNo);
-    if not exists (select from MF_MCHTransDtl where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo)) then
+    select * into v_Line from MF_MCHTransDtl where (SiteID, Sys, LineNo) = (p_SiteID, p_Sys, p_LineNo);
+    if not found then
         perform Refuse('NoSuchLine');
+    end if;
+    v_Takes := case when v_Line.Type <> 0 then p_OrderNo is not distinct from v_Line.OrderNo
+                    else exists (
+                        select from MF_OrderHdr o, MF_MCHTransHdr h join MF_Machine m using (McID)
+                        where o.TrNo = p_OrderNo and (h.SiteID, h.Sys) = (p_SiteID, p_Sys)
+                          and o.Approved = 1 and o.Status <= 4 and o.EntityID = h.EntityID
+                          and exists (select from MF_OrderDtl d where (d.SiteID, d.Sys) = (o.SiteID, o.Sys)
+                                        and (d.WCID = m.WCID or exists (select from MF_OrderDtlMch s
+                                                                        where s.Sys2 = d.Sys2 and s.McID = h.McID))))
+               end;
+    if not v_Takes then
+        perform Refuse('NotLinesOrder', coalesce(p_OrderNo, ''), p_LineNo::text, v_Usage.TrNo);
     end if;
     perform LockMadeDocuments(array[(p_SiteID, p_Sys)::DocumentKey], p_LineNo);
     perform LockOrders(array[p_OrderNo]);

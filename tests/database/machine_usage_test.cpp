@@ -165,6 +165,42 @@ TEST_F(MachineUsage, OverloadIsMeasuredAgainstPlanPreviousStepAndPreviousOperati
               "06:00:00, 07:00:00");
 }
 
+// Holding an order for a line keeps everybody else from reporting to it, or closing it, until the line is stored. So a
+// line holds only its own order or, while it is still being entered, one that its machine may work on.
+TEST_F(MachineUsage, ALineHoldsOnlyAnOrderItMayReportTo) {
+    // Bag making on BAG2, at work centre 5: line 1 reports to PO-SACKS, line 2 is still being entered.
+    const int key = sys("MB2612000004");
+    Connection& foreman = as("FOREMAN");
+    foreman.run("insert into MF_MCHTransDtl (SiteID, Sys, LineNo) values ('MAIN', ?, 0)", key);
+    const auto hold = [&](int line, const char* order) {
+        return Sql("select HoldOrderForLine('MAIN', ?, ?, ?)", key, line, order);
+    };
+    const struct {
+        int line;
+        const char* order;
+        std::string refusal;
+    } cases[] = {
+        {1, "PO-SACKS", ""},
+        {1, "PO-PRINT", "NotLinesOrder"},
+        {1, "PO-LOTS", "NotLinesOrder"},
+        {2, "PO-LOTS", ""},
+        // Its bag making is on BAG1, at the same work centre.
+        {2, "PO-BAGS", ""},
+        // Printing only, on PRN1.
+        {2, "PO-PRINT", "NotLinesOrder"},
+        {2, "PO-DRAFT", "NotLinesOrder"},
+        {2, "PO-CLOSED", "NotLinesOrder"},
+        {2, "NOSUCH", "NotLinesOrder"},
+        {3, "PO-SACKS", "NoSuchLine"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(refusal(foreman, hold(each.line, each.order)), each.refusal) << each.line << " " << each.order;
+
+    const Transaction holding(foreman);
+    foreman.run(hold(1, "PO-SACKS"));
+    EXPECT_EQ(refusal("select from MF_OrderHdr where TrNo = 'PO-SACKS' for no key update nowait"), "55P03");
+}
+
 TEST_F(MachineUsage, LabelsOutliveTheirLineAndDocumentAndKeepTheirNumbers) {
     const std::string usage = produce("SLT1", "PO-ROLLS", 10, 400);
     const int key = sys(usage);

@@ -181,6 +181,8 @@ language plpgsql stable security definer set search_path from current as $$
 declare
     v_Row constant jsonb := coalesce(p_Old, p_New);
     v_DocumentKind constant text := case p_Kind when 'Hours' then 'MFH' when 'MachineUsage' then 'MFM' else 'IN' end;
+    -- The column in which a line names the order whose work it is: an inspection's, a machine-usage line's.
+    v_OrderColumn constant text := case p_Kind when 'MachineUsage' then 'orderno' else 'rotno' end;
     v_Header jsonb;
     v_Order MF_OrderHdr;
 begin
@@ -191,9 +193,11 @@ begin
     end if;
     v_Header := HeaderRow(v_DocumentKind, v_Row ->> 'siteid', (v_Row ->> 'sys')::integer);
     perform RequireStateAllows(p_Table, v_DocumentKind, v_Header, p_Operation, p_Old, p_New);
-    -- An inspection's line names the order whose goods it takes, which must be of the inspection's entity.
-    if p_Part = 'line' and p_New ->> 'rotno' is not null and p_New ->> 'rotno' is distinct from p_Old ->> 'rotno' then
-        select * into v_Order from MF_OrderHdr where TrNo = p_New ->> 'rotno';
+    -- An inspection's line names the order whose goods it takes, a machine-usage line the order it worked on: one of
+    -- the document's entity, so that the order's work in process stays in one entity's books.
+    if p_Part = 'line' and p_New ->> v_OrderColumn is not null
+       and p_New ->> v_OrderColumn is distinct from p_Old ->> v_OrderColumn then
+        select * into v_Order from MF_OrderHdr where TrNo = p_New ->> v_OrderColumn;
         if v_Order.EntityID <> v_Header ->> 'entityid' then
             perform Refuse('NotOrdersEntity', v_Order.TrNo, v_Order.EntityID);
         end if;

@@ -118,14 +118,17 @@ left join DBA.INTransHdr i on i.TrNo = l.TrnoIssue and i.TransCode = 6
 left join DBA.MF_HATransHdr h on h.TrNo = l.trnoHrAC
 where (r.TrNo, i.TrNo, h.TrNo) is distinct from (l.TrNoRcp, l.TrnoIssue, l.trnoHrAC)
 union all
--- An inspection reports to the orders of its lines' receipts.
+-- An inspection reports to the orders of its lines' receipts, machine usage to those of its lines.
 select 'a document''s entity is its order''s', concat_ws(' ', d.TrNo, d.EntityID, o.TrNo, o.EntityID)
 from (select TrNo, EntityID, OrderNo from DBA.INTransHdr where Mf = 1 and OrderNo is not null
       union
       select h.TrNo, h.EntityID, l.ROTNo from DBA.INTransHdr h join DBA.INTransDtl l using (SiteID, Sys)
       where h.Mf = 3 and l.ROTNo is not null
       union
-      select TrNo, EntityID, OrderNo from DBA.MF_HATransHdr where OrderNo is not null) d
+      select TrNo, EntityID, OrderNo from DBA.MF_HATransHdr where OrderNo is not null
+      union
+      select h.TrNo, h.EntityID, l.OrderNo from DBA.MF_MCHTransHdr h join DBA.MF_MCHTransDtl l using (SiteID, Sys)
+      where l.OrderNo is not null) d
 join DBA.MF_OrderHdr o on o.TrNo = d.OrderNo
 where d.EntityID <> o.EntityID
 union all

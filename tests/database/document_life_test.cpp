@@ -104,6 +104,15 @@ TEST_F(DocumentLife, AHeaderKeepsItsEntityDateAndOrderAsItsFormDoes) {
     EXPECT_EQ(tried("update INTransDtl set ROTNo = (select min(TrNo) from MF_OrderHdr where EntityID = '" +
                     otherEntity + "')" + where("QI2612000001")),
               "NotOrdersEntity");
+    // So are a machine-usage document's, those of its lines.
+    db.run("update MF_OrderHdr set EntityID = ? where TrNo = 'PO-SHORT'", otherEntity);
+    const std::string usage = produce("PRN1", "PO-MIX", 10, 10);
+    EXPECT_EQ(tried("update MF_MCHTransDtl set OrderNo = 'PO-SHORT'" + where(usage)), "NotOrdersEntity");
+    EXPECT_EQ(tried(fmt::format("insert into MF_MCHTransDtl (SiteID, Sys, Type, OrderNo, OperNo, Seq, McID) "
+                                "values ('MAIN', {}, 1, 'PO-SHORT', 10, 1, 'PRN1')",
+                                sys(usage))),
+              "NotOrdersEntity");
+    db.run("update MF_OrderHdr set EntityID = 'PACK' where TrNo = 'PO-SHORT'");
     EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate + 40" + where(receipt)), "DateOutsidePeriod");
     EXPECT_EQ(tried("update INTransHdr set TrDate = TrDate - 40" + where(empty)), "DateOutsidePeriod");
 

@@ -352,6 +352,8 @@ TEST_F(Ledger, TheInvariantsNoticeTampering) {
          "a journal is what posting it would write now"},
         {"update GLTRHDR set SiteID = 'NOWHERE' where Source = 'VAR'", "a journal's site exists"},
         {"update INTransHdr set EntityID = 'TRADE' where TrNo = 'FG2612000003'", "a document's entity is its order's"},
+        {"update MF_MCHTransHdr set EntityID = 'TRADE' where TrNo = 'MB2612000004'",
+         "a document's entity is its order's"},
         {"update INTransHdr set TrDate = TrDate + 100 where TrNo = 'IM2612000003'",
          "a document's date lies within its period"},
         {"update MF_OrderDtlMch s set Qty_ordered = 1 from Operation p where p.Sys2 = s.Sys2 and p.OrderNo = 'PO-SACKS'",

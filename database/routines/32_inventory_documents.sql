@@ -9,6 +9,14 @@ return (a.TransCode, a.ItemID, a.LocationID, a.LocationID2, a.QT, a.UnitID, a.Qt
        (b.TransCode, b.ItemID, b.LocationID, b.LocationID2, b.QT, b.UnitID, b.Qty, b.LENGTH_, b.WIDTH_, b.Height,
         b.OrderLineNo, b.InvDiscAmt, b.ROTNo);
 
+-- Whether an inspection's line goes over to another receipt, rather than following its receipt to a new number: what
+-- it took is then taken of another receipt. Only an inspection's line names a receipt that still goes by the old number.
+create function DBA.MovesToAnotherReceipt(a DBA.INTransDtl, b DBA.INTransDtl) returns boolean
+language sql stable
+return a.OrderNo is distinct from b.OrderNo
+   and exists (select from DBA.INTransHdr h where (h.SiteID, h.Sys) = (b.SiteID, b.Sys) and h.Mf = 3)
+   and exists (select from DBA.INTransHdr r where r.TrNo = a.OrderNo and r.TransCode = 5);
+
 create function DBA.LineValue(p_Line DBA.INTransDtl) returns numeric
 language sql immutable
 return round(p_Line.Qty * p_Line.COGSUnit, 4);
@@ -63,7 +71,7 @@ begin
 
     if tg_op <> 'DELETE' then
         new.PeriodID := v_Header.PeriodID;
-        if tg_op = 'UPDATE' and SameEffect(old, new) then
+        if tg_op = 'UPDATE' and SameEffect(old, new) and not MovesToAnotherReceipt(old, new) then
             return new;
         end if;
         if new.LineNo = 0 then
@@ -81,6 +89,13 @@ begin
         new.COGSUnit2 := InSecondCurrency(new.COGSUnit, v_Header.XRPeriod);
     end if;
 
+    -- An inspection's line also takes the order of its receipt, which need not be the line's own, after it has moved
+    -- stock (ApplyInventoryLine). So it takes them all here, before the stock and in the order of their numbers, as
+    -- whoever changes the receipt or settles held work does.
+    if v_Header.Mf = 3 and tg_op <> 'DELETE' then
+        perform LockOrders(array[old.ROTNo, new.ROTNo]
+                           || array(select OrderNo from INTransHdr where TrNo = new.OrderNo and TransCode = 5));
+    end if;
     perform RequireChangeable(v_Document,
                               array[case when v_Header.Mf = 1 then v_Header.OrderNo end, old.ROTNo, new.ROTNo]);
     return coalesce(new, old);
@@ -147,7 +162,7 @@ declare
     v_Line constant INTransDtl := coalesce(new, old);
     v_Header INTransHdr;
 begin
-    if SameEffect(old, new) then
+    if SameEffect(old, new) and not MovesToAnotherReceipt(old, new) then
         return null;
     end if;
     select * into v_Header from INTransHdr where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);

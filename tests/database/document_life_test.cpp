@@ -143,6 +143,10 @@ TEST_F(DocumentLife, AReceiptKeepsWhatItsInspectionsTook) {
     // Nor do inspections take more than the receipt holds.
     EXPECT_EQ(tried(Sql("update INTransDtl set QT = 201 where Sys = ?", sys("QI2612000001"))), "BeyondReceipt");
     EXPECT_EQ(tried(Sql("update INTransDtl set QT = 200 where Sys = ?", sys("QI2612000001"))), "");
+    // Nor does an inspection's line go over to a receipt that holds less, though nothing else of it changes.
+    const std::string small = enter("Line", enter("Document", "FG", "PO-SACKS"), "SACK", 5);
+    EXPECT_EQ(tried(Sql("update INTransDtl set OrderNo = ? where Sys = ?", small, sys("QI2612000001"))),
+              "BeyondReceipt");
     // Once the inspection is void, nothing holds the receipt.
     db.run("select IN_Void('MAIN', Sys, 'ADMIN') from INTransHdr where TrNo = 'QI2612000001'");
     EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "");

@@ -1,5 +1,6 @@
 #include "books.h"
 
+#include <functional>
 #include <future>
 #include <set>
 
@@ -199,6 +200,47 @@ TEST_F(ManyUsers, AnInspectionFindsItsReceiptAsItStands) {
     db.run(on("IN_Void", inspection, "CLERK"));
     EXPECT_EQ(race(Sql("delete from MF_MCHTransDtl where Sys = ?", sys(usage)), inspect()), "BeyondReceipt");
     EXPECT_EQ(show("select count(*) from INTransHdr where Sys = ?", receipt), "0");
+}
+
+// An inspection may name an order of its own beside its receipt's. It takes both before it moves stock, as whoever
+// changes the receipt does, so that the two wait for each other rather than deadlock. Both work in a transaction,
+// which a deadlock would roll back rather than try again.
+TEST_F(ManyUsers, AnInspectionOfAnotherOrdersReceiptWaitsForWhoeverChangesTheReceipt) {
+    const std::string receipt = enter("Line", enter("Document", "FG", "PO-MIX"), "SACK", 50);
+    const int inspection = sys(enter("Document", "QI"));
+    db.run(
+        "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT, ReasonID, ROTNo, OrderNo, OrderLineNo) "
+        "select SiteID, ?, ItemID, LocationID, UnitID, 5, 2, 'PO-SACKS', ?, LineNo from INTransDtl where Sys = ?",
+        inspection, receipt, sys(receipt));
+    const auto raise = [](int key) { return Sql("update INTransDtl set QT = QT + 1 where Sys = ?", key); };
+    // Gives the SQLSTATE of a refusal, since the inspector's thread has no way to the owner's connection.
+    const auto committed = [](Connection& login, const std::function<void()>& work) {
+        try {
+            Transaction transaction(login);
+            work();
+            transaction.commit();
+            return std::string();
+        } catch (const SqlError& error) {
+            return error.state();
+        }
+    };
+    Connection& clerk = as("CLERK");
+    Connection& inspector = as("MANAGER");
+    const int process = inspector.run("select pg_backend_pid()").first().integer();
+    std::future<std::string> inspected;
+    // The receipt's clerk goes on to a receipt of the inspection's own order while the inspector waits.
+    const std::string changed = committed(clerk, [&] {
+        clerk.run(raise(sys(receipt)));
+        inspected = std::async(std::launch::async,
+                               [&] { return committed(inspector, [&] { inspector.run(raise(inspection)); }); });
+        while (!sql.exists("select from pg_stat_activity where pid = ? and wait_event_type = 'Lock'", process) &&
+               inspected.wait_for(2ms) != std::future_status::ready) {
+        }
+        clerk.run(raise(sys("FG2612000006")));
+    });
+    EXPECT_EQ(changed, "");
+    EXPECT_EQ(inspected.get(), "");
+    EXPECT_EQ(show("select QT from INTransDtl where Sys in (?, ?) order by Sys", sys(receipt), inspection), "51, 6");
 }
 
 TEST_F(ManyUsers, WhoeverHoldsALineGivesWayToTheHolderOfItsHeader) {

@@ -74,8 +74,11 @@ private:
     /// nor Unpost, so the list is read again at once and takes the row that now stands in its place.
     void showWhatRemains() {
         rereading_ = true;
+        const struct Done {
+            bool& rereading;
+            ~Done() { rereading = false; }
+        } done{rereading_};
         list_.ResetQueue();
-        rereading_ = false;
     }
 
     void postPeriod() {

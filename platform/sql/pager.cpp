@@ -196,8 +196,13 @@ Sql Pager::beyond(const Row& row, std::span<const Term> terms, bool ascending) c
     const char* further = ascending ? ">" : "<";
     const FileManager* sorted = sortedTable();
     const auto joined = std::ranges::find_if(terms, [&](Term term) { return slots_[term.slot].table != sorted; });
-    if (joined == terms.begin() || joined == terms.end())
+    if (joined == terms.begin())
         return compare(terms, further);
+    // The planner judges a comparison of rows by its first column alone. Among many equal values, such as blank
+    // references, it would then expect hardly a row beyond, and sort them all instead of reading the index in order.
+    // Stated as at least the row but not the row itself, it expects what really lies beyond.
+    if (joined == terms.end())
+        return Sql("? and ?", compare(terms, ascending ? ">=" : "<="), compare(terms, "<>"));
 
     // An index serves a comparison within one table only, so the first table's share is stated by itself.
     const std::span own(terms.begin(), joined);

@@ -36,6 +36,15 @@ from (values
     t (Name, Part, Writable)
 cross join (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
 
+-- An approval row is marked or cleared, and so dated, only while its document may still be approved or withdrawn: not
+-- once it is posted or void. In a period closed for entry the windows differ (issues, receipts and inspections go by
+-- the period that the user works in, machine usage by its own, hours by none), so there its marks stay open here.
+insert into DBA.DocumentStateRule (TableName, State, Writable)
+select t.Name::regclass, s.State,
+       case when s.State in ('Approved', 'PeriodClosed') then '{approved,approveddate}'::name[] else '{}' end
+from (values ('DBA.INTransHdrApproval'), ('DBA.MF_HATransHdrApproval'), ('DBA.MF_MCHTransHdrApproval')) t (Name)
+cross join (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
+
 -- A stored document's entity and date are the form's fields of those rights.
 insert into DBA.GuardedAction (Action, Kind, AccessKey, RightName, Doing) values
     ('change entity of document', 'Issue', 'FMaterialIssue', 'Entity ID', 'change the entity of material issues'),

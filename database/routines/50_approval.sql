@@ -278,6 +278,10 @@ begin
     if old.ApproverID = CurrentLogin() and new.Approved <> old.Approved then
         perform RequireRight('approve', ApprovalKind(tg_argv[0], v_Document.SiteID, v_Document.Sys));
     end if;
+    if not IsOwner() and tg_argv[0] in ('IN', 'MFH', 'MFM') then
+        perform RequireStateAllows(tg_relid, tg_argv[0], HeaderRow(tg_argv[0], v_Document.SiteID, v_Document.Sys),
+                                   tg_op, to_jsonb(old), to_jsonb(new));
+    end if;
     if new.Approved > old.Approved then
         perform RequireMayApprove(v_Document, old.ApproverNo, old.GroupNo);
     elsif new.Approved < old.Approved then

@@ -83,6 +83,44 @@ TEST_F(DocumentLife, ALoginWritesOfADocumentOnlyWhatItsWindowsStillWriteInItsSta
     }
 }
 
+// An approval row is marked, cleared and dated only while its document may still be approved or withdrawn. In a
+// period closed for entry the windows differ, and the marks stay theirs to keep.
+TEST_F(DocumentLife, AnApprovalRowKeepsItsMarkAndDateOnceItsDocumentIsPostedOrVoid) {
+    const struct {
+        const char* header;
+        int number;
+    } documents[] = {
+        {"INTransHdr", sys(enter("Submit", issue("PO-MIX", "FILM", "1")))},
+        {"MF_HATransHdr", sys("HA2612000007")},
+        {"MF_MCHTransHdr", sys(produce("BAG1", "PO-BAGS", 20, 10))},
+    };
+    const struct {
+        const char* write;
+        std::vector<std::string> met;
+    } writes[] = {
+        {"update {header}Approval set Approved = 1 where {key}", {"Posted", "Void", ""}},
+        {"update {header}Approval set ApprovedDate = current_date - 1 where {key}", {"Posted", "Void", ""}},
+    };
+    const std::vector<std::string> states = {"Posted", "Void", "PeriodClosed"};
+    Connection& foreman = as("FOREMAN");
+    for (const auto& document : documents) {
+        const auto statement = [&](const char* write) {
+            return fmt::format(
+                fmt::runtime(write), fmt::arg("header", document.header),
+                fmt::arg("key", fmt::format("(SiteID, Sys, ApproverID) = ('MAIN', {}, 'FOREMAN')", document.number)));
+        };
+        for (std::size_t state = 0; state < states.size(); ++state) {
+            put(document.header, document.number, states[state], 1);
+            for (const auto& each : writes) {
+                const Transaction undone(foreman);
+                EXPECT_EQ(refusal(foreman, Sql(std::string_view(statement(each.write)))), each.met[state])
+                    << document.header << " " << states[state] << ": " << statement(each.write);
+            }
+            put(document.header, document.number, states[state], 0);
+        }
+    }
+}
+
 TEST_F(DocumentLife, AHeaderKeepsItsEntityDateAndOrderAsItsFormDoes) {
     Connection& clerk = as("CLERK");
     const auto tried = [&](const std::string& write) {

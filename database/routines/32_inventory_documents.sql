@@ -71,7 +71,8 @@ begin
 
     if tg_op <> 'DELETE' then
         new.PeriodID := v_Header.PeriodID;
-        if tg_op = 'UPDATE' and SameEffect(old, new) and not MovesToAnotherReceipt(old, new) then
+        if tg_op = 'UPDATE' and SameEffect(old, new)
+           and (old.OrderNo is not distinct from new.OrderNo or not MovesToAnotherReceipt(old, new)) then
             return new;
         end if;
         if new.LineNo = 0 then
@@ -162,7 +163,8 @@ declare
     v_Line constant INTransDtl := coalesce(new, old);
     v_Header INTransHdr;
 begin
-    if SameEffect(old, new) and not MovesToAnotherReceipt(old, new) then
+    if SameEffect(old, new)
+       and (old.OrderNo is not distinct from new.OrderNo or not MovesToAnotherReceipt(old, new)) then
         return null;
     end if;
     select * into v_Header from INTransHdr where (SiteID, Sys) = (v_Line.SiteID, v_Line.Sys);

@@ -143,7 +143,7 @@ begin
         order by f limit 1;
         if v_Empty is not null then
             Reason := 'ExtraFieldEmpty';
-            Field := 'String' || v_Empty;
+            Field := case when p_Path = 'Form' then 'String' || v_Empty end;
             return;
         end if;
     end if;

@@ -1,5 +1,7 @@
 #include "books.h"
 
+#include <fmt/core.h>
+
 namespace korva::test {
 namespace {
 
@@ -116,6 +118,48 @@ TEST_F(Approval, NeedsALiveDocumentWithAFinalNumber) {
     db.run(on("MF_Posting", posted, "DAILY"));
     EXPECT_EQ(refusal(as("CLERK"), mark(posted, "CLERK", 0)), "Posted");
     EXPECT_EQ(refusal(as("MANAGER"), mark(posted, "MANAGER")), "Posted");
+}
+
+// Each way of approving asks the rules of its own window: the forms put the focus on an empty required extra field and
+// their immediate approval does not ask for it again, a receipt counts only the lines that receive, an inspection no
+// quantity, and the workbench excuses a manual calculation and asks for the extra fields last.
+TEST_F(Approval, EachWayAsksTheRulesOfItsWindow) {
+    const std::string number = issue("PO-MIX", "FILM", "1");
+    db.run("update INTransDtl set QT = 0 where Sys = ?", sys(number));
+    db.run("insert into QZHeaderTransaction values ('HT2', 'Issue Material')");
+    struct Case {
+        const char* path;
+        const char* kindName;
+        const char* fault;
+    };
+    const auto check = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{} {}", c.path, c.kindName));
+            EXPECT_EQ(show("select Reason, Field from ApprovalFault('IN', 'MAIN', ?, ?, nullif(?, ''))", sys(number),
+                           c.path, c.kindName),
+                      c.fault);
+        }
+    };
+    check({{"Workbench", "", "LineWithoutQuantity -"},
+           {"Browse", "Issue Material", "ExtraFieldEmpty -"},
+           {"Form", "Issue Material", "ExtraFieldEmpty String2"},
+           {"Immediate", "Issue Material", "LineWithoutQuantity -"},
+           {"Form", "Receive FG/Product", "- -"},
+           {"Immediate", "Inspection Receive FG/Product", "- -"}});
+    db.run("update INTransHdr set ManualCalc_ = 1 where Sys = ?", sys(number));
+    check({{"Workbench", "", "ExtraFieldEmpty -"}});
+
+    // Beyond the plan, which an approver may excuse on the form only, and only with a reason.
+    db.run("update INTransHdr set ManualCalc_ = 0, String2 = 'FOOD' where Sys = ?", sys(number));
+    db.run("update INTransDtl set QT = 300 where Sys = ?", sys(number));
+    check({{"Workbench", "", "OverPlan -"},
+           {"Browse", "Issue Material", "OverPlan -"},
+           {"Form", "Issue Material", "OverPlan -"}});
+    db.run("update INTransHdr set QtyException = 1 where Sys = ?", sys(number));
+    check({{"Form", "Issue Material", "OverPlanWithoutReason QtyExceptReason"},
+           {"Browse", "Issue Material", "OverPlan -"}});
+    db.run("update INTransHdr set QtyExceptReason = 'Web break' where Sys = ?", sys(number));
+    check({{"Form", "Issue Material", "- -"}});
 }
 
 TEST_F(Approval, AllClearsEachKindButForWhatApproveWouldRefuse) {

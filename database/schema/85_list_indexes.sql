@@ -64,15 +64,17 @@ create index on DBA.INTransHdrFigures (Browse, Posted, SiteID, Sys);
 create index on DBA.INTransHdrFigures (Browse, NetAmt, SiteID, Sys);
 create index on DBA.INTransHdrFigures (Browse, ControlTotal, SiteID, Sys);
 
--- The workbench reads only what still waits, so finished documents cost it nothing. It starts from
--- the headers: where some of the approvers suffice, the others' rows stay open for good.
-create index on DBA.INTransHdr (TransCode, MfRet, TrDate, SiteID, Sys)
-    where Approved = 0 and Void_ = 0 and Mf = 1;
-create index on DBA.MF_PRTransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
-create index on DBA.MF_OrderHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
-create index on DBA.MF_HATransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
-create index on DBA.MF_MCHTransHdr (TrDate, SiteID, Sys) where Approved = 0 and Void_ = 0;
-create index on DBA.INItemInspectSheet (Date_, LaNo) where Approved = 0 and Void_ = 0;
+-- The workbench reads only what still waits, so finished documents cost it nothing: the marks of what waits lead
+-- each index, and a page is found past the history by them. It starts from the headers: where some of the approvers
+-- suffice, the others' rows stay open for good. The indexes are not partial on the marks, though that would keep them
+-- small: the planner then prices fetching a page as if every header of the kind waited, and rather reads all history
+-- by date.
+create index on DBA.INTransHdr (TransCode, MfRet, Approved, Void_, Mf, TrDate, SiteID, Sys);
+create index on DBA.MF_PRTransHdr (Approved, Void_, TrDate, SiteID, Sys);
+create index on DBA.MF_OrderHdr (Approved, Void_, TrDate, SiteID, Sys);
+create index on DBA.MF_HATransHdr (Approved, Void_, TrDate, SiteID, Sys);
+create index on DBA.MF_MCHTransHdr (Approved, Void_, TrDate, SiteID, Sys);
+create index on DBA.INItemInspectSheet (Approved, Void_, Date_, LaNo);
 -- The same for the other two headings of every list but the sheets', whose number is their key, so that a backlog of
 -- thousands is paged by its number or reference as quickly as by its date.
 do $$
@@ -81,11 +83,10 @@ declare
     v_Header text;
 begin
     foreach v_Column in array array['TrNo', 'TrManualRef'] loop
-        execute format('create index on DBA.INTransHdr (TransCode, MfRet, %s, SiteID, Sys)
-                        where Approved = 0 and Void_ = 0 and Mf = 1', v_Column);
+        execute format('create index on DBA.INTransHdr (TransCode, MfRet, Approved, Void_, Mf, %s, SiteID, Sys)',
+                       v_Column);
         foreach v_Header in array array['MF_PRTransHdr', 'MF_OrderHdr', 'MF_HATransHdr', 'MF_MCHTransHdr'] loop
-            execute format('create index on DBA.%s (%s, SiteID, Sys) where Approved = 0 and Void_ = 0',
-                           v_Header, v_Column);
+            execute format('create index on DBA.%s (Approved, Void_, %s, SiteID, Sys)', v_Header, v_Column);
         end loop;
     end loop;
 end

@@ -62,6 +62,7 @@ language plpgsql security definer set search_path from current as $$
 declare
     v_TrNo text;
     v_RightsKind text;
+    v_Holder text;
 begin
     -- The document and the kind whose rights govern it are read at one moment: machine usage remakes its receipt,
     -- and another user may remove a document, just as this one is taken in hand. Nothing is locked before the
@@ -73,10 +74,15 @@ begin
     end if;
     perform RequireRight(case when v_TrNo like ':%' then 'change new document' else 'HoldDocument' end,
                          coalesce(v_RightsKind, ''));
-    if not pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys) then
-        return coalesce(HolderOf(p_Kind, p_SiteID, p_Sys),
-                        'Another user holds this record.|Please try again in a moment.');
-    end if;
+    -- Whoever held the document may let go of it between the try and the question who it is: then it is free to
+    -- take, and trying again takes it, or finds who took it meanwhile.
+    for v_Try in 1..3 loop
+        exit when pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys);
+        v_Holder := HolderOf(p_Kind, p_SiteID, p_Sys);
+        if v_Holder is not null or v_Try = 3 then
+            return coalesce(v_Holder, 'Another user holds this record.|Please try again in a moment.');
+        end if;
+    end loop;
     perform LockDocument(p_Kind, p_SiteID, p_Sys);
     perform set_config('korva.holding', 'on', true);
     return null;

@@ -168,6 +168,38 @@ TEST_F(ManyUsers, AReceiptRemovedAsItIsTakenInHandIsGoneNotForbidden) {
     EXPECT_EQ(answers, std::set<std::string>{"NoSuchDocument"});
 }
 
+// Whoever holds a receipt may let go of it just as another clerk takes it in hand: the clerk then has it, or is told
+// who holds it, and never that somebody unknown does. The other lets go a little earlier or later in each round.
+TEST_F(ManyUsers, AReceiptLetGoAsItIsTakenInHandIsTakenOrItsHolderNamed) {
+    using Clock = std::chrono::steady_clock;
+    const auto waitUntil = [](Clock::time_point moment) {
+        while (Clock::now() < moment) {
+        }
+    };
+    Connection& clerk = as("CLERK");
+    Connection& foreman = as("FOREMAN");
+    const int key = sys("FG2612000007");
+    std::set<std::string> answers;
+    for (int round = 0; round < 200; ++round) {
+        Transaction holding(foreman);
+        foreman.run("select HoldDocument('IN', 'MAIN', ?)", key);
+        const Clock::time_point attempt = Clock::now() + 500us;
+        auto lettingGo = std::async(std::launch::async, [&] {
+            waitUntil(attempt + std::chrono::microseconds(round % 100 * 4 - 50));
+            holding.commit();
+        });
+        waitUntil(attempt);
+        std::string answer;
+        {
+            const Transaction taking(clerk);
+            answer = clerk.run("select coalesce(HoldDocument('IN', 'MAIN', ?), 'taken')", key).first().text();
+        }
+        lettingGo.get();
+        answers.insert(answer.find("is being changed by FOREMAN") != std::string::npos ? "named" : answer);
+    }
+    EXPECT_THAT(answers, testing::IsSubsetOf({"taken", "named"}));
+}
+
 // An inspector and whoever renumbers or removes the receipt take turns at its order, so that no inspection is left
 // naming a receipt that has gone or goes by another number.
 TEST_F(ManyUsers, AnInspectionFindsItsReceiptAsItStands) {

@@ -230,7 +230,12 @@ begin
         order by AccessKey <> 'TINApproval' desc, AccessKey, RightName limit 1;
         perform Refuse('NoRight', coalesce(v_Needed.Doing, p_Action),
                        case when v_Needed.Action is null then 'No right allows it.'
-                            else format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey) end);
+                            when v_Needed.Rule = 'Granted'
+                            then format('It needs the right "%s" of %s.', v_Needed.RightName, v_Needed.AccessKey)
+                            when v_Needed.Rule = 'NotRestricted'
+                            then format('The right "%s" of %s holds it back.', v_Needed.RightName, v_Needed.AccessKey)
+                            else format('It needs the group CHANGENO, without the right "%s" of %s.',
+                                        v_Needed.RightName, v_Needed.AccessKey) end);
     end if;
 end
 $$;

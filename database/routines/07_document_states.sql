@@ -150,6 +150,12 @@ begin
     if p_Operation = 'DELETE' then
         return;
     end if;
+    -- An entered document keeps a final number. One that looks provisional would make it pass for a document still
+    -- being entered, which whoever may enter documents may delete.
+    if v_Entered and p_New ->> 'trno' is distinct from p_Old ->> 'trno'
+       and coalesce(p_New ->> 'trno', '') !~ '^[^:].{0,14}$' then
+        perform Refuse('NumberMalformed');
+    end if;
     if v_Entered and v_NewEntity and p_DocumentKind = 'IN' then
         perform RequireRight('change entity of document', p_Kind);
     end if;

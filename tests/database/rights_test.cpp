@@ -446,6 +446,38 @@ TEST_F(Rights, OnlyTheCounterCompletesTheDocumentThatItNumbers) {
     EXPECT_EQ(renumber(typed, given), "NoRight");
 }
 
+// A document whose number looks provisional passes for one still being entered, which whoever may enter documents may
+// delete: so a renumbering, by a login that may renumber, gives a final number.
+TEST_F(Rights, ARenumberingCannotMakeADocumentPassForANewOne) {
+    const std::vector<std::tuple<const char*, const char*, int>> documents = {
+        {"TMaterialIssue", "INTransHdr", sys(issue("PO-MIX", "FILM", "1"))},
+        {"THoursAccounting", "MF_HATransHdr",
+         sql.integer("select min(Sys) from MF_HATransHdr where Approved = 0 and Void_ = 0")},
+    };
+    Connection& manager = as("MANAGER");
+    for (const auto& [key, table, document] : documents) {
+        grant("MANAGER", key, 0b111);
+        const std::string where = fmt::format("where (SiteID, Sys) = ('MAIN', {})", document);
+        const auto renumber = [&](const std::string& number) {
+            return refusal(manager,
+                           Sql(std::string_view(fmt::format("update {} set TrNo = '{}' {}", table, number, where))));
+        };
+        for (const char* provisional : {":80", ""})
+            EXPECT_EQ(renumber(provisional), "NumberMalformed") << table << " to '" << provisional << "'";
+        EXPECT_EQ(refusal(manager, Sql(std::string_view(fmt::format("delete from {} {}", table, where)))), "NoRight")
+            << table;
+        EXPECT_EQ(renumber("RENUMBERED-1"), "") << table << ": a final number is still given";
+    }
+    // Whoever may not renumber is told what it takes.
+    try {
+        as("CLERK").run("update INTransHdr set TrNo = 'RENUMBERED-2' where (SiteID, Sys) = ('MAIN', ?)",
+                        std::get<2>(documents[0]));
+        ADD_FAILURE() << "CLERK renumbered";
+    } catch (const SqlError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("It needs the group CHANGENO, without the right"));
+    }
+}
+
 TEST_F(Rights, ALotIsWrittenUnderTheRightsOfItsLine) {
     // Its line takes its quantity from it.
     const Sql lot("update INTransLot set QT = QT where LotID = 'PO-LOTS'");

@@ -81,7 +81,9 @@ with (fillfactor = 80);
 comment on table DBA.INTransHdr is 'Headers of issues, receipts, inspections and transfers.';
 create index on DBA.INTransHdr (OrderNo) where OrderNo is not null;
 create index on DBA.INTransHdr (InvoiceNo) where InvoiceNo is not null;
-create index on DBA.INTransHdr (TrManualRef) where TransCode = 5;
+-- A receipt is found by the machine usage it came from, whose number it carries as its reference: by equality alone,
+-- so that a browse sorted by the reference is not tempted to read through the issues' references first.
+create index on DBA.INTransHdr using hash (TrManualRef) where TransCode = 5;
 create index on DBA.INTransHdr (TrDate);
 
 -- record: INTF

@@ -44,9 +44,15 @@ $$;
 create function DBA.MF_OrderVarianceAllocation(p_PeriodID integer) returns void
 language plpgsql security definer set search_path from current as $$
 declare
-    v_Period constant QZPeriod := LockPeriod(p_PeriodID);
+    v_Period QZPeriod;
 begin
+    -- Posting or unposting an order locks the order before its period, and each share of the allocation locks its
+    -- order against removal. Taking the orders first, in the same order, keeps the two from deadlocking.
+    perform RequireReadCommitted();
     perform RequireRight('MF_OrderVarianceAllocation');
+    perform from MF_OrderHdr o join QZPeriod p on o.Date_Closed between p.StartDate and p.EndDate
+    where p.PeriodID = p_PeriodID and o.Posted = 1 order by o.SiteID, o.Sys for key share of o;
+    v_Period := LockPeriod(p_PeriodID);
     if exists (select from MF_ORDERVARALLOCATIONPREPOST where PeriodID = p_PeriodID and Posted = 1) then
         perform Refuse('AllocationPosted', v_Period.Description);
     end if;

@@ -83,7 +83,8 @@ TEST_F(ManyUsers, AnOrderAndTheAllocationOfItsPeriodArePostedOneAfterTheOther) {
 // so that neither holds what the other waits for: a deadlock would only be run again, a second later.
 TEST_F(ManyUsers, AnOrderBeingUnpostedAndTheAllocationOfItsPeriodTakeTurns) {
     db.run("grant update on MF_OrderHdr, QZPeriod to korva_user");
-    EXPECT_EQ(race("select from MF_OrderHdr where TrNo = 'PO-POSTED' for update", "select MF_OrderVarianceAllocation(2)",
+    EXPECT_EQ(race("select from MF_OrderHdr where TrNo = 'PO-POSTED' for update",
+                   "select MF_OrderVarianceAllocation(2)",
                    "select from QZPeriod where PeriodID = 2 for no key update nowait"),
               "");
     EXPECT_EQ(show("select count(*) from MF_OrderVarAllocationPrePostDtl where TrNo = 'PO-POSTED'"), "2");

@@ -135,9 +135,11 @@ private:
         user_.expect("Finish");
     }
 
-    /// Clears away the dead rows of earlier steps, without which each round would be slower than the last.
+    /// Clears away the dead rows of earlier steps, without which each round would be slower than the last. Every step
+    /// rewrites the headers' figures, and a rolled-back one leaves its rows dead as well.
     void sweep() {
-        owner_.run("vacuum INTransHdr, INTransDtl, GLTRHDR, GLTRDTL, MF_OrderHdr, MF_OrderVarAllocationPrePostDtl");
+        owner_.run("vacuum INTransHdr, INTransHdrFigures, INTransDtl, GLTRHDR, GLTRDTL, MF_OrderHdr, "
+                   "MF_OrderVarAllocationPrePostDtl");
     }
 
     void requireForEachDocument(const std::string& what, const char* rows) {
@@ -158,7 +160,7 @@ public:
 
     void round() {
         owner_.run("update INItem set StandardCost = StandardCost + 1 where ItemID = 'PAPER'");
-        owner_.run("vacuum INTransHdr, INTransDtl, MF_OrderHdr");
+        owner_.run("vacuum INTransHdr, INTransHdrFigures, INTransDtl, MF_OrderHdr");
         user_.open(RecalculateOrderCostAct);
         watch.time("recalculate", [&] { user_.press("OK"); });
         user_.expect("Finish");

@@ -75,7 +75,7 @@ begin
                   t.Name, k.InModel, string_agg(pg_temp.Copied(attname, atttypid), ', ' order by attnum))
     from (values ('sys between 10000 and 10099',
                   '{INTransHdr, INTransHdrFigures, INTransDtl, INTransHdrApproval, GLTRHDR, INTransLot, MF_MCHTransHdr, MF_MCHTransDtl,
-                    MF_MCHTransHdrApproval, MF_HATransHdr, MF_HATransDtl, MF_HATransHdrApproval, MF_LabelHdr,
+                    MF_MCHTransHdrApproval, MF_HATransHdr, MF_HATransHdrFigures, MF_HATransDtl, MF_HATransHdrApproval, MF_LabelHdr,
                     MF_OrderHdr, MF_OrderDtl, MF_OrderHdrApproval, MF_PRTransHdr, MF_PRTransDtl,
                     MF_PRTransHdrApproval}'::regclass[]),
                  ('journalid between 10000 and 10099', '{GLTRDTL}'),

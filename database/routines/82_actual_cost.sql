@@ -69,11 +69,13 @@ begin
         where (SiteID, Sys) in (select SiteID, Sys from unnest(v_Inventory))
           and Mf <> 0 and Posted = 0 and Void_ = 0 and TrDate + coalesce(TrTime, '00:00') < v_Later
         order by SiteID, Sys for no key update);
+    -- The hours not yet posted are found by the index of their marks, past the years of posted ones.
     v_Hours := array(
-        select (SiteID, Sys)::DocumentKey from MF_HATransHdr
-        where OrderNo = any (v_Orders)
-          and Posted = 0 and Void_ = 0 and TrDate + coalesce(TrTime, '00:00') < v_Later
-        order by SiteID, Sys for no key update);
+        select (h.SiteID, h.Sys)::DocumentKey
+        from MF_HATransHdrFigures f join MF_HATransHdr h using (SiteID, Sys)
+        where f.Posted = 0 and h.OrderNo = any (v_Orders)
+          and h.Posted = 0 and h.Void_ = 0 and h.TrDate + coalesce(h.TrTime, '00:00') < v_Later
+        order by h.SiteID, h.Sys for no key update of h);
     -- An order posted meanwhile keeps what its posting stored.
     v_Orders := array(select TrNo from MF_OrderHdr where TrNo = any (v_Orders) and Posted = 0 and Void_ = 0
                       order by TrNo for no key update);

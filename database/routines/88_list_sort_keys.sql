@@ -87,6 +87,25 @@ create trigger KeepFiguresInserted after insert on DBA.INTransHdr referencing ne
 create trigger KeepFiguresUpdated after update on DBA.INTransHdr referencing new table as Written
     for each statement execute function DBA.KeepFigures();
 
+-- And so does an hours header's posted mark.
+create function DBA.KeepHoursFigures() returns trigger
+language plpgsql security definer set search_path from current as $$
+begin
+    if tg_op = 'INSERT' then
+        insert into MF_HATransHdrFigures (SiteID, Sys, Posted) select SiteID, Sys, Posted from Written;
+    else
+        update MF_HATransHdrFigures f set Posted = h.Posted
+        from Written h
+        where (f.SiteID, f.Sys) = (h.SiteID, h.Sys) and f.Posted <> h.Posted;
+    end if;
+    return null;
+end
+$$;
+create trigger KeepHoursFiguresInserted after insert on DBA.MF_HATransHdr referencing new table as Written
+    for each statement execute function DBA.KeepHoursFigures();
+create trigger KeepHoursFiguresUpdated after update on DBA.MF_HATransHdr referencing new table as Written
+    for each statement execute function DBA.KeepHoursFigures();
+
 -- Machine usage shows its shift by name.
 create function DBA.NameShift() returns trigger
 language plpgsql security definer set search_path from current as $$
@@ -121,4 +140,8 @@ union all
 select 'a browse sorts a header by its own posted mark and totals', h.TrNo
 from DBA.INTransHdr h left join DBA.INTransHdrFigures f using (SiteID, Sys)
 where (f.Browse, f.Posted, f.NetAmt, f.ControlTotal)
-      is distinct from (DBA.BrowseOf(h.Mf, h.TransCode, h.Pos_), h.Posted, h.NetAmt, h.ControlTotal);
+      is distinct from (DBA.BrowseOf(h.Mf, h.TransCode, h.Pos_), h.Posted, h.NetAmt, h.ControlTotal)
+union all
+select 'the hours browse sorts a header by its own posted mark', h.TrNo
+from DBA.MF_HATransHdr h left join DBA.MF_HATransHdrFigures f using (SiteID, Sys)
+where f.Posted is distinct from h.Posted;

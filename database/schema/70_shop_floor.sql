@@ -29,8 +29,23 @@ create table DBA.MF_HATransHdr (
     ApprovalPK integer references DBA.QZAPPROVALSETDTL,
     primary key (SiteID, Sys),
     constraint MF_HATransHdr_TrNo unique (TrNo)
-);
+)
+-- Posting a month's hours sets the mark on every header: room on the page lets each such write stay in place, which it
+-- can since no index of the header holds the mark (see MF_HATransHdrFigures).
+with (fillfactor = 80);
 comment on table DBA.MF_HATransHdr is 'Headers of hours documents: time spent on one order.';
+
+-- record: HAF
+-- The posted mark of an hours header, for the hours browse to sort by. The header keeps it itself, and this follows it;
+-- its index is here, so that a month's posting writes it and not the header's dozen.
+create table DBA.MF_HATransHdrFigures (
+    SiteID varchar(10) not null,
+    Sys integer not null,
+    Posted DBA.Flag not null,
+    primary key (SiteID, Sys),
+    foreign key (SiteID, Sys) references DBA.MF_HATransHdr on update cascade on delete cascade
+);
+comment on table DBA.MF_HATransHdrFigures is 'The posted mark of hours headers, which the hours browse sorts by.';
 
 -- record: HAD
 -- header: MF_HATransHdr

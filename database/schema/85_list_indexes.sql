@@ -29,8 +29,8 @@ begin
              '{EntityID, Void_, Printed, Approved, PeriodID}',
              '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}'),
             ('MF_HATransHdr', 'true',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Posted, Approved,
-               PeriodID, Labor, Shift}',
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Approved, PeriodID, Labor,
+               Shift}',
              '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}'),
             ('MF_MCHTransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, Void_, Printed, Approved, PeriodID,
@@ -63,6 +63,8 @@ $$;
 create index on DBA.INTransHdrFigures (Browse, Posted, SiteID, Sys);
 create index on DBA.INTransHdrFigures (Browse, NetAmt, SiteID, Sys);
 create index on DBA.INTransHdrFigures (Browse, ControlTotal, SiteID, Sys);
+-- And so is the posted mark of the hours browse.
+create index on DBA.MF_HATransHdrFigures (Posted, SiteID, Sys);
 
 -- The workbench reads only what still waits, so finished documents cost it nothing: the marks of what waits lead
 -- each index, and a page is found past the history by them. It starts from the headers: where some of the approvers

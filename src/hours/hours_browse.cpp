@@ -40,10 +40,11 @@ class HoursBrowse : public TransactionBrowse {
 public:
     explicit HoursBrowse(Context& ctx) : TransactionBrowse(ctx, hoursDocuments(ctx)) {
         approveButton.enabledWhen([this] { return orderOpen_; });
-        showDocuments(from(HAH),
+        // The posted mark that posting writes is sorted by its copy in a table of its own.
+        showDocuments(from(HAH).extend(HAF, Sql("HAF.SiteID = HAH.SiteID and HAF.Sys = HAH.Sys")),
                       {{"V", HAH.Void_, 20, Icon::Void},
                        {"Pr", HAH.Printed, 20, Icon::Printer},
-                       {"P", HAH.Posted, 10, Icon::Tick},
+                       ListColumn("P", HAH.Posted, 10, Icon::Tick).sortedBy(HAF.Posted),
                        {"A", HAH.Approved, 10, Icon::Tick},
                        {"Entity", HAH.EntityID, 24},
                        {"Period", HAH.PeriodID, 27},

@@ -328,6 +328,8 @@ TEST_F(Ledger, TheInvariantsNoticeTampering) {
         {"update INTransHdr set ControlTotal = 0", "a header is the sum of its lines"},
         {"update INTransHdrFigures set Posted = 1 - Posted where Sys = (select min(Sys) from INTransHdrFigures)",
          "a browse sorts a header by its own posted mark and totals"},
+        {"update MF_HATransHdrFigures set Posted = 1 - Posted where Sys = (select min(Sys) from MF_HATransHdrFigures)",
+         "the hours browse sorts a header by its own posted mark"},
         {"update MF_OrderDtlMat set Qty_transferred = 0", "a material has what was issued and transferred"},
         {"update MF_OrderDtlMch set Qty_completed = 0", "a step has what was reported"},
         {"update MF_OrderDtl set Qty_completed = 0", "an operation has what its last step has"},

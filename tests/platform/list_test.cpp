@@ -1,5 +1,6 @@
 #include "support/plant.h"
 
+#include "korva/hours.h"
 #include "korva/issue.h"
 #include "platform/ui/lookup.h"
 
@@ -116,14 +117,29 @@ TEST_F(Lists, AJoinToManyRowsListsEachUnlessTheyLookAlike) {
     expectOrder("Day", Sql("select distinct McID, TrDate from ? order by TrDate, McID", joined));
 }
 
-// The issue browse sorts the posted mark and the totals by their copies in a table of their own, and pages by that
-// table's key: each row comes once, in order, and only the browse's own rows, among a thousand that tie.
+// The issue and hours browses sort what posting and costing write by its copy in a table of their own, and page by
+// that table's key: each row comes once, in order, and only the browse's own rows, among a thousand that tie.
 TEST_F(Lists, AnExtensionSortsByItsOwnColumnsAndPagesByItsKey) {
-    db.run(
-        "insert into INTransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TransCode, Mf, Pos_, TrDate) "
-        "select SiteID, PeriodID, EntityID, 'Z' || to_char(n, 'FM0000'), TrType, case n % 4 when 0 then 5 else 6 end, "
-        "1, 0, TrDate from (select * from INTransHdr where TrType = 'IMQ' limit 1) h, generate_series(1, 1000) n");
-    user.open(TMATERIALISSUE);
+    const struct {
+        void (*browse)();
+        const char *extension, *thousand, *listed;
+        std::vector<std::pair<const char*, const char*>> headings;
+    } cases[] = {
+        {TMATERIALISSUE,
+         "INTransHdrFigures",
+         "insert into INTransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, TransCode, Mf, Pos_, TrDate) "
+         "select SiteID, PeriodID, EntityID, 'Z' || to_char(n, 'FM0000'), TrType, case n % 4 when 0 then 5 else 6 end, "
+         "1, 0, TrDate from (select * from INTransHdr where TrType = 'IMQ' limit 1) h, generate_series(1, 1000) n",
+         "select TrNo from INTransHdr where Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)",
+         {{"P", "Posted"}, {"Total Cost", "NetAmt"}, {"Qty Control Total", "ControlTotal"}}},
+        {THoursAccounting,
+         "MF_HATransHdrFigures",
+         "insert into MF_HATransHdr (SiteID, PeriodID, EntityID, TrNo, TrType, OrderNo, TrDate) "
+         "select SiteID, PeriodID, EntityID, 'Z' || to_char(n, 'FM0000'), TrType, OrderNo, TrDate "
+         "from (select * from MF_HATransHdr where Posted = 0 limit 1) h, generate_series(1, 1000) n",
+         "select TrNo from MF_HATransHdr",
+         {{"P", "Posted"}}},
+    };
     // The first column is the void mark, which tells nothing apart: the number is read instead.
     const auto numbers = [&](int direction) {
         user.key(direction > 0 ? Action::First : Action::Last);
@@ -143,35 +159,39 @@ TEST_F(Lists, AnExtensionSortsByItsOwnColumnsAndPagesByItsKey) {
             got.push_back(text);
         return got;
     };
-    // However few the rows, the extension's index must be able to give a page its order, which a million rows need.
-    Sql page;
-    user.context().db.observe([&](const Sql& statement) {
-        if (const std::string text = statement.numbered();
-            text.find(" order by ") != std::string::npos && text.find("INTransHdrFigures") != std::string::npos)
-            page = statement;
-    });
-    const auto sorts = [&] {
-        const Transaction undone(db);
-        db.run("set local enable_sort = off");
-        const Rows plan = db.run(Sql("explain ?", page));
-        for (int row = 0; row < plan.size(); ++row)
-            if (plan.at(row).text().find("Sort") != std::string::npos)
-                return true;
-        return false;
-    };
-    for (const auto& [title, order] :
-         {std::pair{"P", "Posted"}, {"Total Cost", "NetAmt"}, {"Qty Control Total", "ControlTotal"}}) {
-        Texts expected = column(Sql("select TrNo from INTransHdr where Mf = 1 and (TransCode = 6 or TransCode = 5 "
-                                    "and Pos_ = 1) order by ?, SiteID, Sys",
-                                    Sql(order)));
-        ASSERT_GT(expected.size(), 750);
-        for (const char* way : {"ascending", "descending"}) {
-            user.clickHeading("LIST", title);
-            EXPECT_FALSE(sorts()) << title << " " << way << " has to be sorted: " << page.numbered();
-            EXPECT_EQ(numbers(1), expected) << title << " " << way << ", downwards";
-            EXPECT_EQ(numbers(-1), expected) << title << " " << way << ", upwards";
-            std::ranges::reverse(expected);
+    for (const auto& [browse, extension, thousand, listed, headings] : cases) {
+        SCOPED_TRACE(extension);
+        db.run(thousand);
+        user.open(browse);
+        // However few the rows, the extension's index must be able to give a page its order, which a million rows
+        // need.
+        Sql page;
+        user.context().db.observe([&](const Sql& statement) {
+            if (const std::string text = statement.numbered();
+                text.find(" order by ") != std::string::npos && text.find(extension) != std::string::npos)
+                page = statement;
+        });
+        const auto sorts = [&] {
+            const Transaction undone(db);
+            db.run("set local enable_sort = off");
+            const Rows plan = db.run(Sql("explain ?", page));
+            for (int row = 0; row < plan.size(); ++row)
+                if (plan.at(row).text().find("Sort") != std::string::npos)
+                    return true;
+            return false;
+        };
+        for (const auto& [title, order] : headings) {
+            Texts expected = column(Sql("? order by ?, SiteID, Sys", Sql(listed), Sql(order)));
+            ASSERT_GT(expected.size(), 750);
+            for (const char* way : {"ascending", "descending"}) {
+                user.clickHeading("LIST", title);
+                EXPECT_FALSE(sorts()) << title << " " << way << " has to be sorted: " << page.numbered();
+                EXPECT_EQ(numbers(1), expected) << title << " " << way << ", downwards";
+                EXPECT_EQ(numbers(-1), expected) << title << " " << way << ", upwards";
+                std::ranges::reverse(expected);
+            }
         }
+        user.press("EXIT");
     }
 }
 

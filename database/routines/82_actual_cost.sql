@@ -35,8 +35,13 @@ end;
 -- Only an order not yet posted can still cost more or less: posting an order needs all its documents posted, whose
 -- lines never change again, and stores what they cost. So the orders of years past are neither read nor locked, and
 -- a month end costs the same after ten years as in the first.
+--
+-- A month's recalculation matches its lines, headers and orders by the hundred thousand in one statement each. In the
+-- server's few megabytes of working memory those matchings spill to disk and are read twice, so a big month would
+-- cost more per document than a small one; with this much they are made in memory.
 create function DBA.MF_RecalcOrderAct(p_CutOff timestamp, p_OneOrder integer, p_OrderNo text) returns void
-language plpgsql security definer set search_path from current set plan_cache_mode = force_custom_plan as $$
+language plpgsql security definer set search_path from current set plan_cache_mode = force_custom_plan
+set work_mem = '64MB' as $$
 declare
     v_Later constant timestamp := date_trunc('minute', p_CutOff) + interval '1 minute';
     v_Only constant text := case when p_OneOrder = 1 then coalesce(p_OrderNo, '') end;

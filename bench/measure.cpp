@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <fmt/core.h>
+#include <numeric>
 #include <stdexcept>
 
 namespace korva::bench {
@@ -54,6 +55,16 @@ double Stopwatch::best(const std::string& step) const {
     const auto found = std::ranges::find(steps_, step, &Step::name);
     require(found != steps_.end(), step + " is timed on both sides");
     return *std::min_element(found->times.begin() + found->times.size() / 4, found->times.end());
+}
+
+void Stopwatch::foldLast(int rounds) {
+    for (Step& step : steps_) {
+        require(step.times.size() >= static_cast<size_t>(rounds), step.name + " is timed in every round");
+        const auto first = step.times.end() - rounds;
+        const double mean = std::accumulate(first, step.times.end(), 0.0) / rounds;
+        step.times.erase(first, step.times.end());
+        step.times.push_back(mean);
+    }
 }
 
 void interleave(int rounds, const std::vector<std::function<void()>>& contenders) {

@@ -25,6 +25,8 @@ public:
     /// The least time in milliseconds, since a busy machine only ever adds to it. The first quarter of the rounds does
     /// not count: the server may settle on another plan, perhaps a worse one, once it has seen a statement a few times.
     double best(const std::string& step) const;
+    /// Takes the last so many times of each step as one, their mean: so many rounds timed as one.
+    void foldLast(int rounds);
 
 private:
     struct Step {

@@ -72,6 +72,14 @@ public:
         recalculate();
     }
 
+    /// So many rounds, each step timed by its mean over them.
+    void rounds(int count) {
+        for (int i = 0; i < count; ++i)
+            round();
+        for (Stopwatch* each : {&watch, &bareWatch, &floorWatch})
+            each->foldLast(count);
+    }
+
     Stopwatch watch;
     Stopwatch bareWatch;
     Stopwatch floorWatch;
@@ -181,18 +189,22 @@ private:
 
 } // namespace
 
+// A step of the small month lasts a fifth of a second and one of the big month half a minute, and a machine shared with
+// others may run by turns of a second or so at full speed and at half. The least of a few short times catches it at
+// full speed, where a long one takes it as it comes, and the ratio would charge the big month for the machine. So the
+// small month is timed over as many documents as the big one: as many of its rounds, by their mean.
 void measureMonthEnd(Report& report) {
     {
         Accountant busy("busy_month", 10'000);
         Accountant quiet("quiet_month", 1'000);
-        interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.round(); }});
+        interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.rounds(10); }});
         report.ratio("month_end.post_over_bare_sql", busy.watch.best("post"), busy.bareWatch.best("post"), 4);
         report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
     }
     {
         Accountant huge("huge_month", 100'000);
         Accountant quiet("quiet_month", 1'000);
-        interleave(kHugeRounds, {[&] { huge.round(); }, [&] { quiet.round(); }});
+        interleave(kHugeRounds, {[&] { huge.round(); }, [&] { quiet.rounds(100); }});
         report.ratios("month_end.hundred_times", huge.watch, quiet.watch, 120);
         report.goal("month_end.post_over_floor", huge.watch.best("post"), huge.floorWatch.best("post"), 4);
     }

@@ -191,20 +191,23 @@ private:
 
 // A step of the small month lasts a fifth of a second and one of the big month half a minute, and a machine shared with
 // others may run by turns of a second or so at full speed and at half. The least of a few short times catches it at
-// full speed, where a long one takes it as it comes, and the ratio would charge the big month for the machine. So the
-// small month is timed over as many documents as the big one: as many of its rounds, by their mean.
+// full speed, where a long one takes it as it comes, and the ratio would charge the big month for the machine. So each
+// turn of the small month is so many rounds, its steps timed by their mean: they take about as long as one step of the
+// big month. Not many more, though: pages of the big month left alone for a minute or so may leave the system's cache.
+constexpr int kSmallRounds = 10;
+
 void measureMonthEnd(Report& report) {
     {
         Accountant busy("busy_month", 10'000);
         Accountant quiet("quiet_month", 1'000);
-        interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.rounds(10); }});
+        interleave(kRounds, {[&] { busy.round(); }, [&] { quiet.rounds(kSmallRounds); }});
         report.ratio("month_end.post_over_bare_sql", busy.watch.best("post"), busy.bareWatch.best("post"), 4);
         report.ratios("month_end.ten_times", busy.watch, quiet.watch, 12);
     }
     {
         Accountant huge("huge_month", 100'000);
         Accountant quiet("quiet_month", 1'000);
-        interleave(kHugeRounds, {[&] { huge.round(); }, [&] { quiet.rounds(100); }});
+        interleave(kHugeRounds, {[&] { huge.round(); }, [&] { quiet.rounds(kSmallRounds); }});
         report.ratios("month_end.hundred_times", huge.watch, quiet.watch, 120);
         report.goal("month_end.post_over_floor", huge.watch.best("post"), huge.floorWatch.best("post"), 4);
     }

@@ -786,11 +786,25 @@ void runErrand(Operation& operation, std::mt19937& dice, Desk& desk) {
     for (const Verb& verb : kVerbs)
         lots.insert(lots.end(), verb.weight * verb.kinds.size(), &verb);
 
+    const std::vector<std::pair<std::string, std::string>> errands = everyErrand();
     for (Errand errand(operation, dice, desk);;) {
-        const Verb& verb = *lots[dice() % lots.size()];
-        operation.verb = verb.name;
-        errand.setKind(verb.kinds[dice() % verb.kinds.size()]);
-        if ((errand.*verb.script)())
+        const Verb* verb = nullptr;
+        std::string kind;
+        // Every other pick goes to an errand that is still wanted. The others go on as usual, since what is wanted
+        // may first need what they do: a variance is posted only once it has been allocated.
+        if (!operation.wanted.empty() && dice() % 2 == 0) {
+            const auto& [name, wantedKind] = errands.at(operation.wanted[dice() % operation.wanted.size()]);
+            kind = wantedKind;
+            verb = &*std::ranges::find_if(kVerbs, [&](const Verb& candidate) {
+                return candidate.name == name && std::ranges::find(candidate.kinds, kind) != candidate.kinds.end();
+            });
+        } else {
+            verb = lots[dice() % lots.size()];
+            kind = verb->kinds[dice() % verb->kinds.size()];
+        }
+        operation.verb = verb->name;
+        errand.setKind(kind);
+        if ((errand.*verb->script)())
             return;
     }
 }

@@ -12,6 +12,9 @@ struct Operation {
     int number = 0;
     /// The earliest operation that was still going on when this one began.
     int oldest = 0;
+    /// In the run's overtime, the errands (by their place in everyErrand()) that have not yet been done often enough,
+    /// which the dice then favour.
+    std::vector<int> wanted;
     std::string verb;
     /// issue, usage, receipt, inspection, hours, order, batch, variance or roll.
     std::string kind;

@@ -1,7 +1,8 @@
 // The workload's test, and the program in which some of its users work: "test-workload desk LOGIN".
 //
-// Such a program asks the test for the number of each operation and tells it how the operation went, one field a line
-// (see linesOf). It may tell the test to kill it, and then the test does so with SIGKILL.
+// Such a program asks the test for the number of each operation, and for the errands that the run still wants, and
+// tells it how the operation went, one field a line (see linesOf). It may tell the test to kill it, and then the test
+// does so with SIGKILL.
 
 #include "desk.h"
 #include "errand.h"
@@ -12,6 +13,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -75,8 +77,11 @@ int workInOwnProgram(const char* login) {
         if (!std::getline(std::cin, reply) || reply == "stop")
             return 0;
         Operation operation;
-        if (std::sscanf(reply.c_str(), "%d %d", &operation.number, &operation.oldest) != 2)
+        std::istringstream numbers(reply);
+        if (!(numbers >> operation.number >> operation.oldest))
             return 2;
+        for (int errand = 0; numbers >> errand;)
+            operation.wanted.push_back(errand);
         told.clear();
 
         const Desk::Script errand = [&](Operation& started, std::mt19937& dice) {

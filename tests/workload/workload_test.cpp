@@ -2,7 +2,9 @@
 // them are killed, and the server is killed.
 //
 // KORVA_WORKLOAD_OPERATIONS gives the size and KORVA_WORKLOAD_SEED the seed. The seed fixes the dice of every
-// operation; who gets there first is up to the machine.
+// operation; who gets there first is up to the machine. So is what the dice then pick: when a document has been taken
+// by another user, or the server was killed in the middle of a batch, the dice go on to other errands. A run that has
+// not done each errand twice when it reaches its size goes on, and favours what it still lacks.
 
 #include "desk.h"
 #include "errand.h"
@@ -169,6 +171,11 @@ protected:
         });
     }
 
+    void expectEverythingDone() const {
+        for (const auto& [verb, kind] : everyErrand())
+            EXPECT_GE(count(verb, kind, "done"), kTimesEachErrand) << verb << " " << kind;
+    }
+
     std::atomic<int> crashes_ = 0;
     std::atomic<int> kills_ = 0;
 
@@ -214,7 +221,10 @@ private:
                         continue;
                     }
                     current = begin();
-                    program.writeLine(fmt::format("{} {}", current->number, current->oldest));
+                    std::string reply = fmt::format("{} {}", current->number, current->oldest);
+                    for (const int errand : current->wanted)
+                        reply += fmt::format(" {}", errand);
+                    program.writeLine(reply);
                 } else if (*line == "kill") {
                     // It dies before the statement that it was about to send, or some way into it.
                     std::this_thread::sleep_for(std::chrono::milliseconds(delays() % 20));
@@ -264,10 +274,16 @@ private:
         }
     }
 
+    /// Past its size, a run goes on for what has not been done often enough, and the dice favour it.
     Operation begin() {
         const std::lock_guard lock(mutex_);
         goingOn_.insert(++begun_);
-        return {.number = begun_, .oldest = *goingOn_.begin()};
+        Operation operation{.number = begun_, .oldest = *goingOn_.begin()};
+        const std::vector<std::pair<std::string, std::string>> errands = everyErrand();
+        for (int errand = 0; begun_ > size_ && errand < static_cast<int>(errands.size()); ++errand)
+            if (count(errands[errand].first, errands[errand].second, "done") < kTimesEachErrand)
+                operation.wanted.push_back(errand);
+        return operation;
     }
 
     void end(Operation operation) {
@@ -317,7 +333,7 @@ private:
 TEST_F(Workload, EightUsersKeepTheBooksThroughCutsAndCrashes) {
     run();
     report();
-    EXPECT_TRUE(everythingWasDone());
+    expectEverythingDone();
     EXPECT_GT(cuts(), 0);
     EXPECT_GT(kills_, 0);
     EXPECT_GT(crashes_, 0);

@@ -280,8 +280,10 @@ private:
         for (int index = 0; index < std::ssize(widths_); ++index) {
             const ListView::Column& column = list().columns[index];
             Width& width = widths_[index];
+            // While the list is shown, only the user changes a width that it has.
             if (width.units != column.width)
-                width = {column.width, 0, qRound(column.width * pixelsPerUnit())};
+                width = {column.width, 0, qRound(column.width * pixelsPerUnit()),
+                         isVisible() && width.units > 0 && column.width > 0};
             if (width.byUser || column.width == 0)
                 continue;
             width.pixels = std::max(width.pixels, heading_->widthFor(index));
@@ -291,11 +293,12 @@ private:
         if (!isVisible())
             return updateGeometry();
         // Only a browse's or a lookup's list, which is all there is to its window, widens it: the short lists of a form
-        // keep a scroll bar instead, as does a list that was given a width and does not grow with its window.
+        // keep a scroll bar instead, as does a list that was given a width and does not grow with its window, and one
+        // whose widths the user has taken in hand, so that the window does not grow under the mouse.
         int over = -viewport()->width();
         for (const Width& width : widths_)
             over += width.pixels;
-        if (over > 0 && view().width == 0 && !window_.view().form)
+        if (over > 0 && view().width == 0 && !window_.view().form && std::ranges::none_of(widths_, &Width::byUser))
             window_.widenBy(over);
     }
 

@@ -62,7 +62,8 @@ void UpdateForm::pressOk() {
     } else if (fieldsReadOnly()) {
         // What can no longer change is only looked at, and OK closes it with nothing to keep.
         close();
-    } else if (TakeOk() && acceptAll() && TakeCompleted()) {
+    } else if (mayWrite(table_, inserting() && !table_.Stored() ? Request::Insert : Request::Change) && TakeOk() &&
+               acceptAll() && TakeCompleted()) {
         rememberFields();
         complete();
     }

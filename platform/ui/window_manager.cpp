@@ -48,6 +48,15 @@ void WindowManager::complete() {
     close();
 }
 
+bool WindowManager::mayWrite(const FileManager& table, Request what) {
+    if (sql.exists("select where has_any_column_privilege(?::text, ?::text)", "DBA." + std::string(table.Info().name),
+                   what == Request::Insert ? "INSERT" : "UPDATE"))
+        return true;
+    tell({"Your rights let you look at this, not change it.|A supervisor can grant you more.", "Access Restricted",
+          MessageIcon::Stop});
+    return false;
+}
+
 Control& WindowManager::okButton(std::string name, std::string caption) {
     Control& ok = button(std::move(name), std::move(caption), Icon::Ok);
     setDefaultButton(ok);

@@ -43,6 +43,10 @@ protected:
 
     Response response() const { return response_; }
 
+    /// Whether the login may insert into or update this table, as the database grants it. A login whose rights only
+    /// let it look holds no such grant, and is told so here, before anything is written.
+    bool mayWrite(const FileManager& table, Request what);
+
     Connection& db;
     ScratchCursor& sql;
     HostGlobals& GLO;

@@ -18,6 +18,8 @@ private:
     void pressOk() {
         if (newNumber_.empty())
             return newNumberEntry_.select();
+        if (!mayWrite(change_.header, Request::Change))
+            return;
         if (!change_.header.Reread())
             return;
 

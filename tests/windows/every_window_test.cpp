@@ -133,8 +133,33 @@ TEST_F(AllWindows, OpenAndCanBeWorkedAndLeftByKeyboard) {
     EXPECT_EQ(rows(), before) << "A form that was left with Esc has left its new row behind";
 }
 
+// A login whose rights only let it look may still reach a form through another window. OK tells it so, and sends
+// nothing that the database would refuse.
+TEST_F(AllWindows, TellALoginThatOnlyLooksBeforeWriting) {
+    const struct {
+        const char* procedure;
+        Request request;
+        const char* field;
+        const char* ok;
+    } forms[] = {{"ChangeHATrNo", Request::None, "LOC:NEWTRNO", "OKBUTTON"},
+                 {"FIN_EDITEXTRAFIELDS", Request::Change, nullptr, "OK"},
+                 {"FMFADDITIONALREMARK", Request::Insert, "QZAR:REMARKS", "OK"}};
+    for (const auto& [procedure, request, field, ok] : forms) {
+        SCOPED_TRACE(procedure);
+        ScriptedUser user(plant.conninfo(), "VIEWER");
+        std::vector<std::string> refusals;
+        user.context().db.observeRefusals([&](const SqlError& error) { refusals.push_back(error.what()); });
+        ASSERT_TRUE(std::ranges::find(openers(), procedure, &Opener::procedure)->open(user, request));
+        if (field != nullptr)
+            user.type(field, "H-77");
+        user.press(ok);
+        user.expect("Your rights let you look at this, not change it.");
+        EXPECT_THAT(refusals, IsEmpty());
+    }
+}
+
 // What appears in use has its room from the start: a field that a tick or a choice brings, the line that says what a
-// run is doing, and the pages of a wizard.
+// run is doing, and the pages of a wizard. A column that the user drags wider takes a scroll bar.
 TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
     const struct {
         const char* procedure;
@@ -152,6 +177,10 @@ TEST_F(AllWindows, KeepTheirSizeWhileInUse) {
          [](ScriptedUser& user) {
              user.key(Action::Complete);
              user.expect("");
+         }},
+        {"SELECTCCACTIVITY", Request::None,
+         [](ScriptedUser& user) {
+             user.send({Action::ResizeColumn, user.window().focus, 1, 400});
          }},
         {"MF_BatchPost", Request::None,
          [](ScriptedUser& user) {

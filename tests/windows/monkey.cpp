@@ -88,6 +88,7 @@ Monkey::Monkey(const std::string& conninfo, const std::string& login, Dice& dice
     Connection& db = user_.context().db;
     // Monkeys take turns, so a lock that another holds will not come free by waiting.
     db.run("set lock_timeout = '20ms'");
+    backend_ = db.run("select pg_backend_pid()").first().integer();
     db.observe([this](const Sql& statement) { lastStatement_ = statement; });
     db.observeRefusals([this](const SqlError& error) { judge(error); });
     user_.keepSightings();

@@ -44,6 +44,8 @@ public:
     void step();
     /// Steps taken in this visit.
     int steps() const { return steps_; }
+    /// The server's process of its connection.
+    int backend() const { return backend_; }
     /// Answers a message or question that waits, so that the monkey can be sent away.
     void settle();
 
@@ -76,6 +78,7 @@ private:
     /// The rest of a gesture that takes several inputs.
     std::deque<Input> gesture_;
     Sql lastStatement_;
+    int backend_ = 0;
     Ruler ruler_;
     /// Last, since its windows still talk to the database while it hangs up.
     ScriptedUser user_;

@@ -2,7 +2,8 @@
 //
 //     KORVA_MONKEY_SEED=7 KORVA_MONKEY_STEPS=100000 KORVA_PRESET=asan scripts/test -R Monkeys -V
 //
-// A seed gives the same run again, as far as the clock lets it. KORVA_MONKEY_TRACE=1 prints every step.
+// A seed gives the same run again, however fast the machine. Only the day and the hour differ: documents are dated and
+// timed by the clock, and periods and deadlines follow it. KORVA_MONKEY_TRACE=1 prints every step.
 
 #include "monkey.h"
 #include "platform/beldu/beldu.h"
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <fmt/core.h>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 namespace korva::test {
@@ -56,6 +58,11 @@ class Monkeys : public AllWindows {
 protected:
     Monkeys() {
         log.tracing = setting("KORVA_MONKEY_TRACE", 0) == 1;
+        // The server's own upkeep comes when its clock says. An analyze may change a plan, and with it the order of
+        // rows that a query does not sort.
+        db.run("do $$ declare t regclass; begin for t in select oid from pg_class where relkind = 'r' and relnamespace "
+               "= 'dba'::regnamespace loop execute format('alter table %s set (autovacuum_enabled = off, "
+               "toast.autovacuum_enabled = off)', t); end loop; end $$");
         std::signal(SIGALRM, [](int) {
             constexpr std::string_view hang = "A step hangs. KORVA_MONKEY_TRACE=1 shows which.\n";
             std::ignore = write(STDERR_FILENO, hang.data(), hang.size());
@@ -73,19 +80,32 @@ protected:
                 startVisit(monkey);
         } catch (const std::exception& error) {
             log.fault(fmt::format("An exception escaped: {}", error.what()));
-            monkey.reset();
+            signOut(monkey);
         }
+    }
+
+    /// Hangs up, and waits until the server has ended the connection and let go of the locks that it held. A lock that
+    /// lingers would refuse the next monkey after its lock timeout on a busy machine, and not on an idle one.
+    void signOut(std::optional<Monkey>& monkey) {
+        if (!monkey)
+            return;
+        const int backend = monkey->backend();
+        monkey.reset();
+        while (!db.run("select from pg_stat_activity where pid = ?", backend).empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void startVisit(std::optional<Monkey>& monkey) {
         if (monkey)
             monkey->settle();
         // One that stays signed in meets what its last visit has left in the buffers.
-        if (!monkey || !monkey->idle() || dice.percent(20))
+        if (!monkey || !monkey->idle() || dice.percent(20)) {
+            signOut(monkey);
             monkey.emplace(
                 plant.conninfo(),
                 dice.among({"ADMIN", "ADMIN", "MANAGER", "MANAGER", "MANAGER", "CLERK", "CLERK", "FOREMAN", "VIEWER"}),
                 dice, log);
+        }
         if (dice.percent(10))
             changeSwitches();
         if (dice.percent(20))

@@ -2,8 +2,9 @@
 //
 //     KORVA_MONKEY_SEED=7 KORVA_MONKEY_STEPS=100000 KORVA_PRESET=asan scripts/test -R Monkeys -V
 //
-// A seed gives the same run again, however fast the machine. Only the day and the hour differ: documents are dated and
-// timed by the clock, and periods and deadlines follow it. KORVA_MONKEY_TRACE=1 prints every step.
+// A seed gives the same run again, however fast the machine, but not at another time of day: documents take their date
+// and time from the clock, and the shift or the day may change in the middle of a run. KORVA_MONKEY_TRACE=1 prints
+// every step.
 
 #include "monkey.h"
 #include "platform/beldu/beldu.h"

@@ -26,25 +26,31 @@ protected:
 TEST_F(DocumentLife, ALoginWritesOfADocumentOnlyWhatItsWindowsStillWriteInItsState) {
     const std::string receipt = show("select TrNo from INTransHdr where OrderNo = 'PO-DONE' and TransCode = 5");
     const struct {
-        const char *kind, *header, *lines, *remark, *quantity;
+        /// A field of the header that only its form writes: the location of the stock, or else the reference.
+        const char *kind, *header, *place, *lines, *remark, *quantity;
         int number;
     } documents[] = {
-        {"Issue", "INTransHdr", "INTransDtl", "Remarks", "QT", sys(issue("PO-MIX", "FILM", "1"))},
-        {"Receipt", "INTransHdr", "INTransDtl", "Remarks", "QT",
+        {"Issue", "INTransHdr", "LocationID", "INTransDtl", "Remarks", "QT", sys(issue("PO-MIX", "FILM", "1"))},
+        {"Receipt", "INTransHdr", "LocationID", "INTransDtl", "Remarks", "QT",
          sys(enter("Line", enter("Document", "FG", "PO-MIX"), "BAG", 1))},
-        {"Inspection", "INTransHdr", "INTransDtl", "Remarks", "QT", sys(enter("Inspect", receipt, 1))},
-        {"Hours", "MF_HATransHdr", "MF_HATransDtl", "Remark", "SetupTime",
+        {"Inspection", "INTransHdr", "LocationID", "INTransDtl", "Remarks", "QT", sys(enter("Inspect", receipt, 1))},
+        {"Hours", "MF_HATransHdr", "TrManualRef", "MF_HATransDtl", "Remark", "SetupTime",
          sql.integer("select min(Sys) from MF_HATransHdr h where Approved = 0 and Void_ = 0 "
                      "and exists (select from MF_HATransDtl where (SiteID, Sys) = (h.SiteID, h.Sys))")},
-        {"MachineUsage", "MF_MCHTransHdr", "MF_MCHTransDtl", "Remark", "QT", sys(produce("BAG1", "PO-BAGS", 20, 10))},
+        {"MachineUsage", "MF_MCHTransHdr", "TrManualRef", "MF_MCHTransDtl", "Remark", "QT",
+         sys(produce("BAG1", "PO-BAGS", 20, 10))},
     };
     // What each write meets in each state, in the order Approved, Posted, Void, PeriodClosed. Who changed it last,
     // and a line's remarks, stay the clerk's to write.
+    // A document that is still being entered takes all but the last two: machine usage with lines keeps its date.
     const struct {
         const char* write;
         std::vector<std::string> met;
+        bool takenWhileEntered = true;
     } writes[] = {
         {"update {header} set HeaderNote = 'x' where {key}", {"HasApproval", "Posted", "Void", "PeriodClosed"}},
+        {"update {header} set {place} = case when {place} = 'STORE' then 'FLOOR' else 'STORE' end where {key}",
+         {"HasApproval", "Posted", "Void", "PeriodClosed"}},
         {"update {header} set Changed_by = 'CLERK' where {key}", {"", "", "", ""}},
         {"update {lines} set {remark} = 'x' where {key}", {"", "", "Void", ""}},
         {"update {lines} set {quantity} = {quantity} + 1 where {key}",
@@ -52,24 +58,28 @@ TEST_F(DocumentLife, ALoginWritesOfADocumentOnlyWhatItsWindowsStillWriteInItsSta
         {"insert into {lines} (SiteID, Sys) values ('MAIN', {number})",
          {"ApprovedLineInserted", "Posted", "Void", "PeriodClosed"}},
         {"delete from {lines} where {key}", {"ApprovedLineDeleted", "Posted", "Void", "PeriodClosed"}},
-        {"delete from {header} where {key}", {"ApprovedDeleted", "Posted", "", "PeriodClosed"}},
+        {"update {header} h set TrDate = case when TrDate = p.StartDate then p.EndDate else p.StartDate end "
+         "from QZPeriod p where p.PeriodID = h.PeriodID and {key}",
+         {"HasApproval", "Posted", "Void", "PeriodClosed"},
+         false},
+        {"delete from {header} where {key}", {"ApprovedDeleted", "Posted", "", "PeriodClosed"}, false},
     };
     const std::vector<std::string> states = {"Approved", "Posted", "Void", "PeriodClosed"};
     Connection& clerk = as("CLERK");
     for (const auto& document : documents) {
         const auto statement = [&](const char* write) {
             return fmt::format(fmt::runtime(write), fmt::arg("header", document.header),
-                               fmt::arg("lines", document.lines), fmt::arg("remark", document.remark),
-                               fmt::arg("quantity", document.quantity), fmt::arg("number", document.number),
+                               fmt::arg("place", document.place), fmt::arg("lines", document.lines),
+                               fmt::arg("remark", document.remark), fmt::arg("quantity", document.quantity),
+                               fmt::arg("number", document.number),
                                fmt::arg("key", fmt::format("(SiteID, Sys) = ('MAIN', {})", document.number)));
         };
         const auto tried = [&](const char* write) {
             const Transaction undone(clerk);
             return refusal(clerk, Sql(std::string_view(statement(write))));
         };
-        // A document that is still being entered takes every one of them.
         for (const auto& each : writes) {
-            if (std::string_view(each.write).find("delete from {header}") == std::string_view::npos) {
+            if (each.takenWhileEntered) {
                 EXPECT_EQ(tried(each.write), "") << document.kind << ": " << statement(each.write);
             }
         }

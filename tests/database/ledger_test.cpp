@@ -83,6 +83,13 @@ TEST_F(Ledger, TheWorkedExampleAddsUpAndComesBackOut) {
     EXPECT_EQ(show("select Status, Date_Closed, Variance from MF_OrderHdr where TrNo = 'PO-BAGS'"), "4 - 0");
 }
 
+// Amounts keep four places, and each line is rounded once: a third of a kilogram of film at 2.50 is worth 0.83325.
+TEST_F(Ledger, ALineKeepsTheFourPlacesOfItsValue) {
+    const std::string issued = issue("PO-BAGS", "FILM", "0.3333");
+    postDocumentsOf("PO-BAGS");
+    EXPECT_EQ(journal(issued), "1350 0.8333, 1300 -0.8333");
+}
+
 TEST_F(Ledger, ANegativeVarianceSwapsTheSidesAndLosesNoFraction) {
     produce("PRN1", "PO-BAGS", 10, 900);
     produce("BAG1", "PO-BAGS", 20, 900);

@@ -57,6 +57,17 @@ TEST_F(Hours, TheBrowseApprovesOnlyWhatHasLinesAndAnOrderAndInTurn) {
     manager.expect("Access denied !|Production Order not exists");
 }
 
+// Hours are approved whatever the period: one that is closed for entry only keeps the header as it is.
+TEST_F(Hours, TheBrowseApprovesInAPeriodClosedForEntry) {
+    ScriptedUser& user = browseAs("CLERK");
+    const std::string number = enterDocument(user);
+    db.run("update QZPeriod set Status = 1 where PeriodID = 2");
+    user.highlight("LIST", "No", number);
+    user.press("APPROVE");
+    EXPECT_EQ(sql.integer("select Approved from MF_HATransHdr where TrNo = ?", number), 1);
+    db.run("update QZPeriod set Status = 0 where PeriodID = 2");
+}
+
 TEST_F(Hours, AVoidIsLoggedOnlyWhenItSucceeds) {
     ScriptedUser& user = browseAs("CLERK");
     const std::string number = enterDocument(user);

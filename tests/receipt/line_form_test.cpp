@@ -91,6 +91,28 @@ TEST_F(ReceiptLine, TheQuantityIsLimitedByThePlanInWhateverUnit) {
     EXPECT_EQ(progressOf("PO-SACKS"), "990/25");
 }
 
+// The bagging has made 600 sacks of a step now planned for 700, so 400 in place of this line's 200 is beyond the plan
+// but not beyond what was made: only the order's leave to take more decides.
+TEST_F(ReceiptLine, AnOrderThatAllowsMoreTakesMoreThanItsPlanHasLeft) {
+    db.run("update MF_OrderDtlMch set Qty_ordered = 700 where Sys2 = ?", operationKey("PO-SACKS", 20));
+    for (const int allowed : {0, 1}) {
+        SCOPED_TRACE(allowed);
+        db.run("update MF_OrderHdr set AllowOverQty = ? where TrNo = 'PO-SACKS'", allowed);
+        ScriptedUser& clerk = openLine(sacks, "CHANGE");
+        clerk.type("INT2:QT", "400");
+        clerk.press("OK");
+        if (allowed == 0) {
+            clerk.expect("Quantity Overload!");
+            clerk.press("CANCEL");
+            clerk.answer("Discard", true);
+            clerk.press("CANCEL");
+            continue;
+        }
+        clerk.press("OK");
+        EXPECT_EQ(progressOf("PO-SACKS"), "790/25");
+    }
+}
+
 TEST_F(ReceiptLine, ALineOfAllThatWasHandedOnSavesAgainButDoesNotGrow) {
     printOnly(200);
     db.run("update MF_OrderHdr set AllowOverQty = 1 where TrNo = 'PO-SACKS'");

@@ -23,13 +23,16 @@ TEST_F(IssueForm, AFieldTakesNoMoreThanItsColumnHolds) {
 }
 
 TEST_F(IssueForm, TakesOnlyARunningOrderOfTheUsersOwn) {
+    // PO-CLOSED is also the other entity's, so a closed order of the clerk's own entity is made for the purpose.
+    db.run("update MF_OrderHdr set Status = 5 where TrNo = 'PO-POUCH'");
     ScriptedUser& clerk = browsing("CLERK");
     clerk.press("INSERT");
-    for (const char* order : {"NO-SUCH", "PO-WAIT1", "PO-CLOSED", "PO-ROLLS", "SV-REPAIR"}) {
+    for (const char* order : {"NO-SUCH", "PO-WAIT1", "PO-CLOSED", "PO-POUCH", "PO-ROLLS", "SV-REPAIR"}) {
         clerk.type("INT4:ORDERNO", order);
         EXPECT_EQ(clerk.text("INT4:ORDERNO"), "") << order;
         EXPECT_FALSE(clerk.usable("OK") || clerk.usable("INSERT")) << order;
     }
+    db.run("update MF_OrderHdr set Status = 3 where TrNo = 'PO-POUCH'");
     configure("MF_AllowIssueMatServOrder", "1");
     clerk.type("INT4:ORDERNO", "SV-REPAIR");
     EXPECT_TRUE(clerk.usable("OK"));

@@ -254,6 +254,20 @@ TEST_F(Inspection, CancellingANewOneGivesItsLotsBack) {
     EXPECT_EQ(clerk.cells("LIST", "No").size(), 1U);
 }
 
+// With the groups in turn, the shop floor takes its approval back only once the office has taken back its own.
+TEST_F(Inspection, AGroupUnapprovesOnlyAfterTheGroupThatFollowsIt) {
+    db.run("update QZTRTYPE set ApprovalSetID = 'GROUP' where TrType = 'QI'");
+    ScriptedUser& clerk = startLine();
+    name(clerk, "PO-DONE", receiptOf("PO-DONE"));
+    clerk.press("OK");
+    clerk.press("OK");
+    db.run("update INTransHdrApproval set Approved = 1 where Sys = ?", ofDocument(clerk.cell("LIST", "No"), "Sys"));
+    clerk.press("CHANGE");
+    clerk.highlight("LIST:2", "Approver ID", "CLERK");
+    clerk.press("APPROVE");
+    clerk.expect("Access denied !|Another group must unapprove first.");
+}
+
 TEST_F(Inspection, ItStaysApprovedOnceItsOrderIsClosed) {
     ScriptedUser& admin = startLine("ADMIN");
     name(admin, "PO-DONE", receiptOf("PO-DONE"));

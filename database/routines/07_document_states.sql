@@ -36,9 +36,10 @@ from (values
     t (Name, Part, Writable)
 cross join (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
 
--- A roll label keeps its reference texts and remarks open, as its form does.
-insert into DBA.DocumentStateRule (TableName, State, Writable)
-select 'DBA.MF_LabelHdr', State, '{nola1,nola2,nola3,remark}'
+-- A roll label keeps its reference texts and remarks open, as its form does, and the label browses delete it in any
+-- state.
+insert into DBA.DocumentStateRule (TableName, State, Writable, Removable)
+select 'DBA.MF_LabelHdr', State, '{nola1,nola2,nola3,remark}', true
 from (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
 
 -- An approval row is marked or cleared, and so dated, only while its document may still be approved or withdrawn: not

@@ -61,8 +61,8 @@ $$;
 -- What a login writes of a label itself, as the label form and browses do. Once made, a label keeps its roll number
 -- and its parts, its process, order, request, item and source roll, and the line it was made for: later rolls are
 -- numbered from it. While its machine usage is approved, posted or void its roll was counted there, so no label is
--- added and none goes, and only its reference texts and remarks still change; a label whose document is gone stays as
--- it was printed.
+-- added and only its reference texts and remarks still change; the label browses may still delete it, as they may
+-- whatever became of its document.
 create function DBA.RequireLabelKept(p_Table regclass, p_Operation text, p_Old jsonb, p_New jsonb) returns void
 language plpgsql stable security definer set search_path from current as $$
 declare

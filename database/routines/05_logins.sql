@@ -14,6 +14,11 @@ create function DBA.IsOwner() returns boolean
 language sql stable
 return pg_has_role(DBA.CurrentLogin(), (select nspowner from pg_namespace where nspname = 'dba'), 'member');
 
+-- The plant's day, in its own time zone rather than the client's.
+create function DBA.PlantDay() returns date
+language sql stable
+return (now() at time zone (select TimeZone from DBA.QZSetup))::date;
+
 create function DBA.IsSupervisor() returns boolean
 language sql stable
 return DBA.IsOwner() or exists (select from DBA.QZUsers where LoginID = DBA.CurrentLogin() and Level = 3);

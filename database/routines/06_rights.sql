@@ -190,10 +190,25 @@ end
 $$;
 
 -- The kind under which a document is voided: one that machine usage made goes with it, under the right to void that.
+-- The documents of the host's other modules, transfers and returns among them, are voided there: no login voids them
+-- here.
 create function DBA.VoidKind(p_Kind text, p_SiteID text, p_Sys integer) returns text
-language sql stable as $$
-    select case when MadeByMachineUsage(p_Kind, p_SiteID, p_Sys) then 'Made'
-                when p_Kind = 'IN' then InventoryKind(p_SiteID, p_Sys) else '' end
+language plpgsql stable as $$
+declare
+    v_Kind text := '';
+begin
+    if MadeByMachineUsage(p_Kind, p_SiteID, p_Sys) then
+        return 'Made';
+    end if;
+    if p_Kind = 'IN' then
+        v_Kind := InventoryKind(p_SiteID, p_Sys);
+        if (v_Kind is null or v_Kind = 'Transfer') and not IsOwner()
+           and exists (select from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)) then
+            perform Refuse('OtherModule', (select TrNo from INTransHdr where (SiteID, Sys) = (p_SiteID, p_Sys)));
+        end if;
+    end if;
+    return v_Kind;
+end
 $$;
 
 -- Whether the login at work may do an action of the map. One that the map does not know is never allowed. The owner,
@@ -339,10 +354,21 @@ create function DBA.WrittenByOwner() returns boolean
 language sql stable
 return pg_has_role(current_user, (select nspowner from pg_namespace where nspname = 'dba'), 'member');
 
+-- Refuses a login's write of a document of the host's other modules, by its number, or its type while it has none.
+create function DBA.RefuseOtherModule(p_SiteID text, p_Sys integer, p_TrNo text, p_TrType text) returns void
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_Header constant INTransHdr := (select h from INTransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys));
+begin
+    perform Refuse('OtherModule', coalesce(nullif(p_TrNo, ''), nullif(v_Header.TrNo, ''),
+                                           'of type ' || coalesce(p_TrType, v_Header.TrType, '')));
+end
+$$;
+
 -- Before a login writes a document's header, line or lot itself. It runs with the rights of whoever writes, so that the
 -- writes that routines and cascades make on the owner's behalf pass. The arguments are the kind, or IN for inventory
 -- documents, and whether the table holds headers. Who added or changed a row is the login at work, whatever name it
--- writes there: a name written by the login is replaced by its own.
+-- writes there and whichever columns it changes.
 create function DBA.GuardDocumentWrite() returns trigger
 language plpgsql set search_path from current as $$
 declare
@@ -368,9 +394,7 @@ begin
         v_Login := left(CurrentLogin(), 12);
         new := jsonb_populate_record(new, jsonb_strip_nulls(jsonb_build_object(
             'added_by', case when tg_op = 'INSERT' then v_Login else v_Old ->> 'added_by' end,
-            'changed_by', case when coalesce(v_New ->> 'changed_by', '') = '' then v_New ->> 'changed_by'
-                               when v_New ->> 'changed_by' is distinct from v_Old ->> 'changed_by' then v_Login
-                               else v_Old ->> 'changed_by' end)));
+            'changed_by', case when v_New ? 'changed_by' then v_Login end)));
     end if;
     if v_Kind = 'IN' and v_Header then
         v_Kind := InventoryKindOf((v_Row ->> 'transcode')::integer, (v_Row ->> 'mf')::integer,
@@ -378,9 +402,10 @@ begin
     elsif v_Kind = 'IN' then
         v_Kind := InventoryKind(v_Row ->> 'siteid', (v_Row ->> 'sys')::integer);
     end if;
-    -- Transfers and returns come from the host's other modules, as do the documents of no kind here.
+    -- Transfers, returns, goods in and shipments come from the host's other modules, which write them; here they are
+    -- only approved and posted, through the routines.
     if v_Kind is null or v_Kind = 'Transfer' then
-        return coalesce(new, old);
+        perform RefuseOtherModule(v_Row ->> 'siteid', (v_Row ->> 'sys')::integer, v_Row ->> 'trno', v_Row ->> 'trtype');
     end if;
     if v_Header and tg_op <> 'INSERT' then
         if coalesce(v_Old ->> 'trno', '') = '' or v_Old ->> 'trno' like ':%' then

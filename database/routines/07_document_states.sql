@@ -36,6 +36,12 @@ from (values
     t (Name, Part, Writable)
 cross join (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
 
+-- A roll label keeps its reference texts and remarks open, as its form does, and the label browses delete it in any
+-- state.
+insert into DBA.DocumentStateRule (TableName, State, Writable, Removable)
+select 'DBA.MF_LabelHdr', State, '{nola1,nola2,nola3,remark}', true
+from (values ('Approved'), ('Posted'), ('Void'), ('PeriodClosed')) s (State);
+
 -- An approval row is marked or cleared, and so dated, only while its document may still be approved or withdrawn: not
 -- once it is posted or void. In a period closed for entry the windows differ (issues, receipts and inspections go by
 -- the period that the user works in, machine usage by its own, hours by none), so there its marks stay open here.

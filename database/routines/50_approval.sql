@@ -1,15 +1,42 @@
 -- Approval, for all six kinds of document.
 
--- Gives a document the approvers of the set's line with the highest threshold not above the total, in place of its
--- open rows. Does nothing once the document has an approval or is void. No set, no rows.
+-- The line of a set that governs a document of this total: that with the highest threshold not above it.
+create function DBA.SetLine(p_ApprovalSetID text, p_Total numeric) returns integer
+language sql stable
+return (select PK from DBA.QZAPPROVALSETDTL where ApprovalSetID = p_ApprovalSetID and FromAmount <= p_Total
+        order by FromAmount desc limit 1);
+
+-- What a document's approvers are asked by: the set of its type as it stands and its value. An inventory document is
+-- worth its lines, hours what they cost, and machine usage what its hours will cost.
+create function DBA.ApprovalBasis(p_Kind text, p_SiteID text, p_Sys integer, out SetID text, out Total numeric)
+language plpgsql stable as $$
+begin
+    if p_Kind = 'IN' then
+        select t.ApprovalSetID, h.NetAmt into SetID, Total
+        from INTransHdr h left join QZTRTYPE t using (TrType) where (h.SiteID, h.Sys) = (p_SiteID, p_Sys);
+    elsif p_Kind = 'MFH' then
+        select t.ApprovalSetID, (select coalesce(sum(Cost), 0) from MF_HATransDtl where (SiteID, Sys) = (p_SiteID, p_Sys))
+        into SetID, Total
+        from MF_HATransHdr h left join MF_TrType t using (TrType) where (h.SiteID, h.Sys) = (p_SiteID, p_Sys);
+    elsif p_Kind = 'MFM' then
+        select t.ApprovalSetID, (
+            select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime, h.Labor, d.Type, h.McID,
+                                           d.ActivityID)), 0)
+            from MF_MCHTransDtl d where (d.SiteID, d.Sys) = (p_SiteID, p_Sys))
+        into SetID, Total
+        from MF_MCHTransHdr h left join MF_TrType t using (TrType) where (h.SiteID, h.Sys) = (p_SiteID, p_Sys);
+    end if;
+end
+$$;
+
+-- Gives a document the approvers of the set's line for the total, in place of its open rows. Does nothing once the
+-- document has an approval or is void. No set, no rows.
 create function DBA.CreateApprovalRows(p_Kind text, p_SiteID text, p_Sys integer, p_ApprovalSetID text, p_Total numeric)
 returns void
 language plpgsql as $$
 declare
     v_Document constant AnyDocument := LockDocument(p_Kind, p_SiteID, p_Sys);
-    v_PK constant integer := (select PK from QZAPPROVALSETDTL
-                              where ApprovalSetID = p_ApprovalSetID and FromAmount <= p_Total
-                              order by FromAmount desc limit 1);
+    v_PK constant integer := SetLine(p_ApprovalSetID, p_Total);
 begin
     if FrozenBy(v_Document) is not null then
         return;
@@ -25,32 +52,50 @@ begin
 end
 $$;
 
--- The approval rows of an inventory document, from its type's set. A caller cannot get an easier line by naming less
--- than it is worth.
+-- The approval rows of a document of the windows' kinds IN, MFH or MFM, from its type's set and its value. A caller
+-- cannot get an easier line by naming less than the document is worth.
+create function DBA.DocumentApprovalRows(p_Kind text, p_SiteID text, p_Sys integer, p_Total numeric default 0)
+returns void
+language sql as $$
+    select CreateApprovalRows(p_Kind, p_SiteID, p_Sys, b.SetID, greatest(p_Total, b.Total))
+    from ApprovalBasis(p_Kind, p_SiteID, p_Sys) b
+    where exists (select from AnyDocument where (Kind, SiteID, Sys) = (p_Kind, p_SiteID, p_Sys));
+$$;
+
 create function DBA.InventoryApprovalRows(p_SiteID text, p_Sys integer, p_Total numeric) returns void
-language sql as $$
-    select CreateApprovalRows('IN', p_SiteID, p_Sys, (select ApprovalSetID from QZTRTYPE where TrType = h.TrType),
-                              greatest(p_Total, h.NetAmt))
-    from INTransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
-$$;
+language sql
+return DBA.DocumentApprovalRows('IN', p_SiteID, p_Sys, p_Total);
 
--- The approval rows of an hours document, by what it costs.
 create function DBA.HoursApprovalRows(p_SiteID text, p_Sys integer) returns void
-language sql as $$
-    select CreateApprovalRows('MFH', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = h.TrType),
-                              (select coalesce(sum(Cost), 0) from MF_HATransDtl
-                               where (SiteID, Sys) = (p_SiteID, p_Sys)))
-    from MF_HATransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
-$$;
+language sql
+return DBA.DocumentApprovalRows('MFH', p_SiteID, p_Sys);
 
--- The approval rows of machine usage, by what its hours will cost.
 create function DBA.MachineApprovalRows(p_SiteID text, p_Sys integer) returns void
-language sql as $$
-    select CreateApprovalRows('MFM', p_SiteID, p_Sys, (select ApprovalSetID from MF_TrType where TrType = h.TrType), (
-        select coalesce(sum(CostOfTime(d.SetupTime + d.ProdTime + d.WaitTime,
-                                       h.Labor, d.Type, h.McID, d.ActivityID)), 0)
-        from MF_MCHTransDtl d where (d.SiteID, d.Sys) = (p_SiteID, p_Sys)))
-    from MF_MCHTransHdr h where (SiteID, Sys) = (p_SiteID, p_Sys);
+language sql
+return DBA.DocumentApprovalRows('MFM', p_SiteID, p_Sys);
+
+-- Refuses to mark a row while the document's approvers are not those that its type and value ask: a login changed
+-- its type, or its value reached a higher line of the set, after they were asked. OK on the form asks them again. A
+-- line higher than the value needs, which a window may ask for, still does.
+create function DBA.RequireApproversFit(p_Document DBA.AnyDocument) returns void
+language plpgsql stable as $$
+declare
+    v_Basis record;
+    v_Needed QZAPPROVALSETDTL;
+    v_Asked QZAPPROVALSETDTL;
+begin
+    if p_Document.Kind not in ('IN', 'MFH', 'MFM') then
+        return;
+    end if;
+    select * into v_Basis from ApprovalBasis(p_Document.Kind, p_Document.SiteID, p_Document.Sys);
+    select * into v_Needed from QZAPPROVALSETDTL where PK = SetLine(v_Basis.SetID, v_Basis.Total);
+    select * into v_Asked from QZAPPROVALSETDTL where PK = p_Document.ApprovalPK;
+    if v_Asked.PK is distinct from v_Needed.PK
+       and (v_Asked.ApprovalSetID is distinct from v_Needed.ApprovalSetID or v_Asked.FromAmount < v_Needed.FromAmount)
+    then
+        perform Refuse('ApproversOutdated', p_Document.TrNo);
+    end if;
+end
 $$;
 
 -- Before a login has a document's approvers asked anew: the document is locked, the login may enter or change it,
@@ -264,13 +309,14 @@ $$;
 
 -- Before an approval row changes. It is its own login's to mark, and also a supervisor's to clear. The header's lock
 -- makes approvers take turns, so the last of them sees all the others. A login's mark is dated by the database, the
--- day it is made, and its date is not changed otherwise.
+-- plant's day on which it is made, and its date is not changed otherwise.
 create function DBA.GuardApprovalRow() returns trigger
 language plpgsql security definer set search_path from current as $$
 declare
     v_Row constant jsonb := to_jsonb(old);
     v_Document constant AnyDocument := LockParent(tg_argv[0], coalesce(v_Row ->> 'siteid', v_Row ->> 'lano'),
                                                   coalesce((v_Row ->> 'sys')::integer, 0));
+    v_Fault text;
 begin
     if old.ApproverID <> CurrentLogin() and not IsOwner() and not (new.Approved = 0 and IsSupervisor()) then
         perform Refuse('NotOwnRow', old.ApproverID);
@@ -284,13 +330,21 @@ begin
     end if;
     if new.Approved > old.Approved then
         perform RequireMayApprove(v_Document, old.ApproverNo, old.GroupNo);
+        -- A login's own mark is held to the rules of approval, and to approvers that still fit the document.
+        if not IsOwner() then
+            perform RequireApproversFit(v_Document);
+            v_Fault := MarkFault(v_Document);
+            if v_Fault <> '' then
+                perform Refuse('NotApprovable', v_Document.TrNo, v_Fault);
+            end if;
+        end if;
     elsif new.Approved < old.Approved then
         perform RequireMayUnapprove(v_Document, old.ApproverNo, old.GroupNo);
     end if;
     if not IsOwner() and tg_argv[0] <> 'INI' then
         new := jsonb_populate_record(new, jsonb_build_object('approveddate',
             case when new.Approved = old.Approved then (to_jsonb(old) ->> 'approveddate')
-                 when new.Approved = 1 then current_date::text end));
+                 when new.Approved = 1 then PlantDay()::text end));
     end if;
     return new;
 end

@@ -57,3 +57,37 @@ begin
     return v_Slit.NoSlt;
 end
 $$;
+
+-- What a login writes of a label itself, as the label form and browses do. Once made, a label keeps its roll number
+-- and its parts, its process, order, request, item and source roll, and the line it was made for: later rolls are
+-- numbered from it. While its machine usage is approved, posted or void its roll was counted there, so no label is
+-- added and only its reference texts and remarks still change; the label browses may still delete it, as they may
+-- whatever became of its document.
+create function DBA.RequireLabelKept(p_Table regclass, p_Operation text, p_Old jsonb, p_New jsonb) returns void
+language plpgsql stable security definer set search_path from current as $$
+declare
+    v_Row constant jsonb := coalesce(p_Old, p_New);
+begin
+    if p_Operation = 'UPDATE' and exists (
+        select from unnest('{siteid,sys,lineno,labelno,periodid,entityid,orderno,requestno,norollasal,process,prefix,
+                             noprt,nosw,nocoa,noslt,nobag,norolljadi,itemid}'::text[]) c (Name)
+        where p_New -> c.Name is distinct from p_Old -> c.Name) then
+        perform Refuse('LabelFixed');
+    end if;
+    perform RequireStateAllows(p_Table, 'MFM', HeaderRow('MFM', v_Row ->> 'siteid', (v_Row ->> 'sys')::integer),
+                               p_Operation, p_Old, p_New);
+end
+$$;
+
+-- Runs as the login that writes, so that the routines' own writes of slit labels pass.
+create function DBA.GuardLabel() returns trigger
+language plpgsql set search_path from current as $$
+begin
+    if not WrittenByOwner() then
+        perform RequireLabelKept(tg_relid, tg_op, to_jsonb(old), to_jsonb(new));
+    end if;
+    return coalesce(new, old);
+end
+$$;
+create trigger Access before insert or update or delete on DBA.MF_LabelHdr
+    for each row execute function DBA.GuardLabel();

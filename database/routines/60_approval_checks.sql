@@ -287,3 +287,35 @@ begin
                     end, '');
 end
 $$;
+
+-- What stands against approving a document when a login marks its row by itself, in words: the rules of the header
+-- form's approval, which every approver of the windows' kinds may use, and for the kinds that only the workbench
+-- approves, the workbench's. Empty when nothing does. The windows have asked the same before they mark a row.
+create function DBA.MarkFault(p_Document DBA.AnyDocument) returns text
+language plpgsql stable as $$
+declare
+    v_Kind constant text := case p_Document.Kind when 'IN' then InventoryKind(p_Document.SiteID, p_Document.Sys) end;
+    v_Reason text;
+begin
+    if p_Document.Kind in ('MFR', 'MFO', 'INI') or v_Kind = 'Transfer' then
+        return replace(ApprovalRefusal(p_Document.Kind, p_Document.SiteID, p_Document.Sys), '|', ' ');
+    end if;
+    v_Reason := (ApprovalFault(p_Document.Kind, p_Document.SiteID, p_Document.Sys, 'Form',
+                               case v_Kind when 'Issue' then 'Issue Material' when 'Receipt' then 'Receive FG/Product'
+                                           when 'Inspection' then 'Inspection Receive FG/Product' end)).Reason;
+    return case v_Reason
+        when 'MalformedNumber' then 'it has no final number yet.'
+        when 'NoLines' then 'it has no lines.'
+        when 'LineWithoutQuantity' then 'a line has no quantity.'
+        when 'Unplanned' then 'an item is not in the plan of its order.'
+        when 'OverPlan' then 'an item goes beyond its planned quantity.'
+        when 'UnplannedAndOverPlan' then 'an item is not in the plan of its order, and another goes beyond it.'
+        when 'OverReceiptShare' then 'an item goes beyond the share of the plan that its receipt allows.'
+        when 'OverPlanWithoutReason' then 'it goes beyond the plan, and no reason is given.'
+        when 'BeyondPlanWithoutReason' then 'it goes beyond the plan, and no reason is given.'
+        when 'ExtraFieldEmpty' then 'an extra field that it needs is empty.'
+        when 'NoOrder' then 'its production order does not exist.'
+        when 'OrderClosed' then 'its production order is closed.'
+        else coalesce(v_Reason, '') end;
+end
+$$;

@@ -72,7 +72,7 @@ begin
             v_Refusal := ApprovalRefusal(p_Kind, v_Document.SiteID, v_Document.Sys);
             if v_Refusal = '' then
                 execute format('update %sApproval set Approved = 1 %s where %s and ApproverID = $3',
-                               HeaderTable(p_Kind), case when p_Kind <> 'INI' then ', ApprovedDate = current_date' end,
+                               HeaderTable(p_Kind), case when p_Kind <> 'INI' then ', ApprovedDate = PlantDay()' end,
                                KeyCondition(p_Kind))
                     using v_Document.SiteID, v_Document.Sys, p_Login;
                 if p_Kind = 'MFM' then

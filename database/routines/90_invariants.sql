@@ -36,6 +36,14 @@ from DBA.INTransDtl d join DBA.INTransLot l using (SiteID, Sys, LineNo)
 group by SiteID, Sys, LineNo, d.QT, d.Qty
 having (d.QT, d.Qty) <> (sum(DBA.InUnit(l.ItemID, l.UnitID, d.UnitID, l.QT)), sum(l.Qty))
 union all
+-- Where an item is kept by lot, what an entered document moves is counted by lot too.
+select 'a line of an item kept by lot has its lots', concat_ws(' ', h.TrNo, d.LineNo, d.ItemID, d.LocationID)
+from DBA.LiveLine d
+join DBA.INTransHdr h using (SiteID, Sys)
+join DBA.INLOCATION l on l.LocationID = d.LocationID
+where d.QT <> 0 and h.TrNo not like ':%' and l.AllowMinus = 0 and DBA.KeptByLot(d.ItemID, d.LocationID)
+  and not exists (select from DBA.INTransLot t where (t.SiteID, t.Sys, t.LineNo) = (d.SiteID, d.Sys, d.LineNo))
+union all
 select 'a header is the sum of its lines', h.TrNo
 from DBA.INTransHdr h
 left join (select SiteID, Sys, sum(round(Qty * COGSUnit, 4)) Amount, sum(QT) QT from DBA.INTransDtl group by 1, 2) d
@@ -201,6 +209,18 @@ posted (Source, Sys, EntityID, TrNo, Amount) as (
           where a.Posted = 1 group by d.PeriodID, o.EntityID, d.CrAcc, d.DbAcc, d.Type_) v
     group by PeriodID, EntityID)
 select 'a journal balances', TrNo from journal where Debit <> Credit
+union all
+-- Posting numbers, dates and periods a journal as its document, an order by the day it was closed.
+select 'a journal has the number, date and period of its document',
+       concat_ws(' ', j.Source, j.TrNo, j.TrDate, j.PeriodID, d.TrNo, d.TrDate, d.PeriodID)
+from DBA.GLTRHDR j
+join (select 'IN' Source, SiteID, Sys, TrNo, PeriodID, TrDate from DBA.INTransHdr where Posted = 1
+      union all
+      select 'HA', SiteID, Sys, TrNo, PeriodID, TrDate from DBA.MF_HATransHdr where Posted = 1
+      union all
+      select 'ORD', SiteID, Sys, TrNo, PeriodID, Date_Closed from DBA.MF_OrderHdr where Posted = 1) d
+    using (Source, SiteID, Sys)
+where (j.TrNo, j.TrDate, j.PeriodID) is distinct from (d.TrNo, d.TrDate, d.PeriodID)
 union all
 select 'a journal''s site exists', concat_ws(' ', Source, TrNo, SiteID)
 from DBA.GLTRHDR j where not exists (select from DBA.QZSite s where s.SiteID = j.SiteID)

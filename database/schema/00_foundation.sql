@@ -21,4 +21,4 @@ create type DBA.DocumentKey as (SiteID varchar(10), Sys integer);
 -- (Due), which the workbench pages by.
 create function DBA.SchemaVersion() returns integer
 language sql immutable security definer set search_path from current
-return 4;
+return 5;

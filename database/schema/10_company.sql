@@ -160,6 +160,9 @@ create table DBA.QZSetup (
     DtlLookup3 smallint not null default 0,
     DtlLookup4 smallint not null default 0,
     DtlLookup5 smallint not null default 0,
+    -- The plant's own time zone, which dates what the database dates whatever zone a client has set: that of the
+    -- server when the plant was installed, unless changed here.
+    TimeZone text not null default current_setting('TimeZone') check (TimeZone <> ''),
     primary key (ID)
 );
 comment on table DBA.QZSetup is

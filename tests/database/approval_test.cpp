@@ -7,6 +7,11 @@ namespace {
 
 class Approval : public Books {
 protected:
+    /// Gives PO-MIX room for as much film as a case needs: a login's mark is held to the plan.
+    void planPlenty() {
+        db.run("update MF_OrderDtlMat set Qty_est = 100000 where ItemID = 'FILM' "
+               "and Sys2 in (select Sys2 from Operation where OrderNo = 'PO-MIX')");
+    }
     std::string approved(const std::string& number) {
         return show("select Approved from AnyDocument where TrNo = ?", number);
     }
@@ -65,6 +70,7 @@ TEST_F(Approval, FollowsItsSet) {
         {"below the threshold", "IMA", "Minimal = 0", "399.9999", {{"FOREMAN", 1, "1"}}},
         {"at the threshold", "IMA", "Minimal = 0", "400", {{"FOREMAN", 1, "0"}, {"MANAGER", 1, "1"}}},
     };
+    planPlenty();
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         db.run(
@@ -82,6 +88,7 @@ TEST_F(Approval, FollowsItsSet) {
 }
 
 TEST_F(Approval, RowsAreReplacedUntilOneIsApproved) {
+    planPlenty();
     const std::string number = enter("Line", enter("Document", "IMA", "PO-MIX"), "FILM", 400);
     // The window names a type and a total; the stored header's own count.
     const auto ask = [&](Connection& login, const char* type) {

@@ -200,5 +200,154 @@ TEST_F(DocumentLife, AReceiptKeepsWhatItsInspectionsTook) {
     EXPECT_EQ(tried(Sql("delete from INTransDtl where Sys = ?", receipt)), "");
 }
 
+// Shipments, goods in, transfers and returns come from the host's other modules, which write and void them: a login
+// does neither here, approved or not. They are approved by their rows and posted by the routines alone.
+TEST_F(DocumentLife, ALoginWritesAndVoidsNoDocumentOfTheHostsOtherModules) {
+    const std::string transfer = show("select min(TrNo) from INTransHdr where TrType = 'TR' and Approved = 0");
+    const struct {
+        const char* what;
+        std::string number;
+    } documents[] = {
+        {"shipment", show("select min(TrNo) from INTransHdr where TrType = 'SH'")},
+        {"goods in", show("select min(TrNo) from INTransHdr where TrType = 'GI'")},
+        {"transfer", transfer},
+        {"approved transfer",
+         enter("Mark", show("select max(TrNo) from INTransHdr where TrType = 'TR' and Approved = 0"), "MANAGER")},
+        {"return", show("select min(TrNo) from INTransHdr where TrType = 'RT'")},
+    };
+    const char* writes[] = {
+        "update INTransHdr set TrManualRef2 = 'by hand' where {key}",
+        "update INTransHdr set TrDate = TrDate + 1 where {key}",
+        "update INTransHdr set EntityID = 'TRADE' where {key}",
+        "insert into INTransHdr (SiteID, PeriodID, EntityID, TrType, TransCode, Mf, TrDate, LocationID) "
+        "select SiteID, PeriodID, EntityID, TrType, TransCode, Mf, TrDate, LocationID from INTransHdr where {key}",
+        "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT) "
+        "select SiteID, Sys, 'INK', 'FLOOR', 'G', 100000 from INTransHdr where {key}",
+        "update INTransDtl set QT = QT + 1 where {key}",
+        "delete from INTransDtl where {key}",
+        "delete from INTransHdr where {key}",
+        "select IN_Void('MAIN', Sys, 'ADMIN') from INTransHdr where {key}",
+        "select MF_INVoid('MAIN', Sys) from INTransHdr where {key}",
+    };
+    for (const auto& document : documents) {
+        ASSERT_NE(document.number, "") << document.what;
+        const std::string key = fmt::format("(SiteID, Sys) = ('MAIN', {})", sys(document.number));
+        for (const char* write : writes) {
+            const std::string statement = fmt::format(fmt::runtime(write), fmt::arg("key", key));
+            for (const char* login : {"ADMIN", "MANAGER", "CLERK", "FOREMAN", "VIEWER"}) {
+                Connection& connection = as(login);
+                const Transaction undone(connection);
+                // The viewer writes nothing, so the server refuses it the tables before the guard does.
+                const bool table = std::string_view(write).find("select IN_Void") == std::string_view::npos &&
+                                   std::string_view(write).find("select MF_INVoid") == std::string_view::npos;
+                EXPECT_EQ(refusal(connection, Sql(std::string_view(statement))),
+                          table && login == std::string("VIEWER") ? "42501" : "OtherModule")
+                    << login << " " << document.what << ": " << statement;
+            }
+        }
+    }
+    EXPECT_EQ(show("select count(*) from CheckInvariants()"), "0");
+}
+
+// A login that marks its row by SQL is held to what the windows ask before they mark one: the rules of the header
+// form's approval, and approvers who still fit the document's type and value. OK asks them again.
+TEST_F(DocumentLife, AnApprovalBySqlHoldsToTheRulesAndTheApproversOfItsDocument) {
+    db.run("update MF_OrderDtlMat set Qty_est = 100000 where ItemID = 'FILM' "
+           "and Sys2 in (select Sys2 from Operation where OrderNo = 'PO-MIX')");
+    const auto asked = [this](const char* type) { return enter("Submit", enter("Document", type, "PO-MIX")); };
+    const struct {
+        const char* what;
+        std::string number;
+        std::vector<const char*> changed; ///< What the clerk writes after the approvers were asked.
+        const char* approver;
+        const char* met; ///< What the approver meets, and after OK asks again.
+        const char* again;
+    } cases[] = {
+        {"within the rules", enter("Line", asked("IMQ"), "FILM", 1), {}, "CLERK", "", ""},
+        {"no lines", asked("IMQ"), {}, "CLERK", "NotApprovable", "NotApprovable"},
+        {"over the plan", enter("Line", asked("IMQ"), "FOAM", 20), {}, "CLERK", "NotApprovable", "NotApprovable"},
+        // Quick issues ask anyone of the team, issues the foreman and then the manager.
+        {"retyped",
+         asked("IMQ"),
+         {"update INTransHdr set TrType = 'IM' where Sys = {}",
+          "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT) values ('MAIN', {}, 'FILM', 'FLOOR', "
+          "'KG', 10)"},
+         "CLERK",
+         "ApproversOutdated",
+         ""},
+        // From 1,000 the manager is asked too.
+        {"re-valued",
+         enter("Line", asked("IMA"), "FILM", 10),
+         {"update INTransDtl set QT = 400 where Sys = {}"},
+         "FOREMAN",
+         "ApproversOutdated",
+         ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const char* change : each.changed)
+            as("CLERK").run(Sql(std::string_view(fmt::format(fmt::runtime(change), sys(each.number)))));
+        Connection& approver = as(each.approver);
+        {
+            const Transaction undone(approver);
+            EXPECT_EQ(refusal(approver, mark(each.number, each.approver)), each.met);
+        }
+        enter("Submit", each.number);
+        EXPECT_EQ(refusal(approver, mark(each.number, each.approver)), each.again);
+    }
+    const auto state = [&](const std::string& number) {
+        return show("select h.Approved, string_agg(ApproverID || a.Approved, ' ' order by ApproverNo) "
+                    "from INTransHdr h join INTransHdrApproval a using (SiteID, Sys) where Sys = ? group by 1",
+                    sys(number));
+    };
+    EXPECT_EQ(state(cases[0].number), "1 CLERK1 FOREMAN0 MANAGER0 ADMIN0");
+    EXPECT_EQ(state(cases[3].number), "0 FOREMAN0 MANAGER0") << "the clerk is no approver of an issue";
+    EXPECT_EQ(state(cases[4].number), "0 FOREMAN1 MANAGER0") << "the manager is still to approve the re-valued issue";
+}
+
+// A roll label keeps its number and what it was made from once it is made; while its machine usage is approved, posted,
+// void or in a closed period, only its reference texts and remarks change, and no label is added.
+TEST_F(DocumentLife, ARollLabelKeepsItsNumberAndFollowsItsMachineUsage) {
+    const int usage = sys(produce("BAG1", "PO-BAGS", 20, 10));
+    db.run(
+        "insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, OrderNo, Process, PREFIX, NOBAG, "
+        "NoRollJadi, ItemID, QtyResult) values ('MAIN', ?, 1, 2, 'PACK', 'PO-BAGS', 5, 'R1', 'B1', 'R1B1', 'BAG', 10)",
+        usage);
+    const std::string key = fmt::format("(SiteID, Sys) = ('MAIN', {})", usage);
+    const struct {
+        const char* write;
+        std::vector<std::string> met; ///< Open, then Approved, Posted, Void, PeriodClosed.
+    } writes[] = {
+        {"update MF_LabelHdr set NoRollJadi = 'R1B2', NOBAG = 'B2' where {key}",
+         {"LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed"}},
+        {"update MF_LabelHdr set ItemID = 'SACK' where {key}",
+         {"LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed"}},
+        {"update MF_LabelHdr set NoRollAsal = 'R0' where {key}",
+         {"LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed", "LabelFixed"}},
+        {"update MF_LabelHdr set QtyResult = 99999 where {key}", {"", "HasApproval", "Posted", "Void", "PeriodClosed"}},
+        {"update MF_LabelHdr set NOLA1 = 'LA', Remark = 'Checked' where {key}", {"", "", "", "", ""}},
+        // Only the label browses delete labels, in any state.
+        {"delete from MF_LabelHdr where {key}", {"", "", "", "", ""}},
+        {"insert into MF_LabelHdr (SiteID, Sys, LineNo, PeriodID, EntityID, NoRollJadi, QtyResult) "
+         "values ('MAIN', {number}, 1, 2, 'PACK', 'R9', 99999)",
+         {"", "ApprovedLineInserted", "Posted", "Void", "PeriodClosed"}},
+    };
+    const std::vector<std::string> states = {"", "Approved", "Posted", "Void", "PeriodClosed"};
+    Connection& clerk = as("CLERK");
+    for (std::size_t state = 0; state < states.size(); ++state) {
+        if (!states[state].empty())
+            put("MF_MCHTransHdr", usage, states[state], 1);
+        for (const auto& each : writes) {
+            const std::string statement =
+                fmt::format(fmt::runtime(each.write), fmt::arg("key", key), fmt::arg("number", usage));
+            const Transaction undone(clerk);
+            EXPECT_EQ(refusal(clerk, Sql(std::string_view(statement))), each.met[state])
+                << states[state] << ": " << statement;
+        }
+        if (!states[state].empty())
+            put("MF_MCHTransHdr", usage, states[state], 0);
+    }
+}
+
 } // namespace
 } // namespace korva::test

@@ -365,6 +365,21 @@ TEST_F(Ledger, TheInvariantsNoticeTampering) {
          "a document's entity is its order's"},
         {"update INTransHdr set TrDate = TrDate + 100 where TrNo = 'IM2612000003'",
          "a document's date lies within its period"},
+        // Within its period, where nothing else notices.
+        {"update INTransHdr h set TrDate = TrDate + 1 where Sys = (select min(Sys) from INTransHdr h where Posted = 1 "
+         "and TrDate < (select EndDate from QZPeriod p where p.PeriodID = h.PeriodID))",
+         "a journal has the number, date and period of its document"},
+        {"update GLTRHDR set TrDate = TrDate - 1 where Source = 'HA'",
+         "a journal has the number, date and period of its document"},
+        {"update GLTRHDR set TrNo = 'RENUMBERED' where Source = 'ORD'",
+         "a journal has the number, date and period of its document"},
+        {"update GLTRHDR set PeriodID = PeriodID + 1 where TrNo = 'FG2611000001'",
+         "a journal has the number, date and period of its document"},
+        // The balances patched to match, so that only the missing lots tell.
+        {"with gone as (delete from INTransLot where LotID = 'G-LATE' returning ItemID, LocationID, LotID) "
+         "delete from INLotBalance b using gone g where (b.ItemID, b.LocationID, b.LotID) = (g.ItemID, g.LocationID, "
+         "g.LotID)",
+         "a line of an item kept by lot has its lots"},
         {"update MF_OrderDtlMch s set Qty_ordered = 1 from Operation p where p.Sys2 = s.Sys2 and p.OrderNo = 'PO-SACKS'",
          "no step passes its plan where over-quantity is not allowed"},
         {"update INTransDtl d set QT = 0, Qty = 0 from INTransHdr h "

@@ -526,10 +526,20 @@ TEST_F(Rights, WhoDidItIsTheLoginAtWork) {
                  "'00:00', 'SLT1', '2', 'OPER', 'FOREMAN', '') returning Sys")
             .first()
             .integer();
-    EXPECT_EQ(show("select Added_by, Changed_by from MF_MCHTransHdr where Sys = ?", entered), "CLERK ");
-    as("CLERK").run("update MF_MCHTransHdr set FooterNote = 'x' where Sys = ?", entered);
-    EXPECT_EQ(show("select Changed_by from MF_MCHTransHdr where Sys = ?", entered), "")
-        << "a name only where one is written";
+    EXPECT_EQ(show("select Added_by, Changed_by from MF_MCHTransHdr where Sys = ?", entered), "CLERK CLERK")
+        << "never a blank";
+    // Whichever columns a write names, and whether it names a name at all.
+    const std::string line = fmt::format("Sys = {}", sys("HA2612000007"));
+    for (const auto& [table, key] :
+         std::vector<std::pair<std::string, std::string>>{{"MF_MCHTransHdr", fmt::format("Sys = {}", entered)},
+                                                          {"INTransHdr", std::get<1>(headers[0])},
+                                                          {"MF_HATransDtl", line}}) {
+        as("FOREMAN").run(Sql(std::string_view(fmt::format(
+            "update {} set {} where {}", table, table == "MF_HATransDtl" ? "Remark = 'x'" : "FooterNote = 'x'", key))));
+        EXPECT_EQ(show(fmt::format("select distinct Changed_by from {} where {}", table, key)), "FOREMAN") << table;
+        as("FOREMAN").run(Sql(std::string_view(fmt::format("update {} set Changed_by = '' where {}", table, key))));
+        EXPECT_EQ(show(fmt::format("select distinct Changed_by from {} where {}", table, key)), "FOREMAN") << table;
+    }
 
     // An approval is dated as it is marked, and only then.
     const std::string number = issue("PO-MIX", "FILM", "1");
@@ -546,6 +556,21 @@ TEST_F(Rights, WhoDidItIsTheLoginAtWork) {
                       "where Sys = ? and ApproverID = 'FOREMAN'",
                       sys(number));
     EXPECT_EQ(dated(), "t");
+    // The plant's day, whatever zone the client is in: a day ahead of the plant's there, or a day behind.
+    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Niue"}) {
+        Connection& foreman = as("FOREMAN");
+        foreman.run("update INTransHdrApproval set Approved = 0 where Sys = ? and ApproverID = 'FOREMAN'", sys(number));
+        foreman.run("select set_config('timezone', ?, false)", zone);
+        db.run("update QZSetup set TimeZone = ?",
+               zone == std::string("Pacific/Niue") ? "Pacific/Kiritimati" : "Pacific/Niue");
+        foreman.run("update INTransHdrApproval set Approved = 1 where Sys = ? and ApproverID = 'FOREMAN'", sys(number));
+        foreman.run("reset timezone");
+        EXPECT_EQ(show("select ApprovedDate = (now() at time zone (select TimeZone from QZSetup))::date "
+                       "from INTransHdrApproval where Sys = ? and ApproverID = 'FOREMAN'",
+                       sys(number)),
+                  "t")
+            << zone;
+    }
 
     // A login that takes on its group role is still itself in the log, which takes only a line's worth of text.
     Connection& viewer = as("VIEWER");

@@ -134,7 +134,8 @@ TEST_F(Renumbering, TheMachineUsageThatQuotesTheNumberFollows) {
 }
 
 TEST_F(Renumbering, ABlankOrTakenNumberKeepsTheDialogOpen) {
-    open("Posted = 0");
+    // An issue, receipt or inspection: the documents of the other modules are theirs to number.
+    open("Posted = 0 and Mf in (1, 3) and TransCode <> 20");
     const std::string before = INT4.TrNo;
     tryNumber("  ");
     EXPECT_EQ(admin.focus(), "LOC:NEWTRNO");

@@ -30,9 +30,16 @@ create function DBA.HoldKey(p_Kind text, p_SiteID text) returns integer
 language sql immutable
 return hashtext(p_Kind || ' ' || p_SiteID);
 
--- Who else holds a document open for change, in words; null when nobody does. The login is the one that the
--- workstation names itself by ("KORVA CLERK Product Receipt"), or else its role, and the time is when it opened the
--- document.
+-- The advisory lock that tells since when a document is held: shared, so that it keeps nobody waiting, with the minute
+-- it was taken as its second key. The server shows every session's locks to everybody, unlike the start of its
+-- transaction, which another plant's owner may not read.
+create function DBA.SinceKey(p_Kind text, p_SiteID text, p_Sys integer) returns integer
+language sql immutable
+return hashtext('held since ' || p_Kind || ' ' || p_SiteID || ' ' || p_Sys);
+
+-- Who else holds a document open for change, in words; null when nobody does. The login is the role that signed in,
+-- whatever the workstation calls itself, and the time is the plant's when it took the document in hand. Only the
+-- routines take these locks, so nobody can pass for the holder.
 create function DBA.HolderOf(p_Kind text, p_SiteID text, p_Sys integer) returns text
 language sql stable security definer set search_path from current
 return (
@@ -44,11 +51,14 @@ return (
                        when d.Kind = 'MFM' then 'Machine usage'
                        else 'Document' end,
                   d.TrNo,
-                  coalesce(nullif(substring(a.application_name from '^KORVA ([^ ]+)'), ''), a.usename::text),
-                  -- The server may not yet show the holder's transaction, only its lock.
-                  coalesce(' since ' || to_char(a.xact_start, 'HH24:MI'), ''))
+                  a.usename::text,
+                  coalesce(' since ' || to_char(to_timestamp(s.objid::bigint * 60) at time zone (select TimeZone
+                                                                                                 from DBA.QZSetup),
+                                                'HH24:MI'), ''))
     from pg_locks l
     join pg_stat_activity a using (pid)
+    left join pg_locks s on s.pid = l.pid and s.locktype = 'advisory' and s.database = l.database
+                        and (s.classid, s.objsubid) = (DBA.SinceKey(p_Kind, p_SiteID, p_Sys)::oid, 2)
     cross join DBA.DocumentOf(p_Kind, p_SiteID, p_Sys) d
     where l.locktype = 'advisory' and l.granted and l.pid <> pg_backend_pid()
       and l.database = (select oid from pg_database where datname = current_database())
@@ -83,6 +93,8 @@ begin
             return coalesce(v_Holder, 'Another user holds this record.|Please try again in a moment.');
         end if;
     end loop;
+    perform pg_advisory_xact_lock_shared(SinceKey(p_Kind, p_SiteID, p_Sys),
+                                         floor(extract(epoch from now()) / 60)::integer);
     perform LockDocument(p_Kind, p_SiteID, p_Sys);
     perform set_config('korva.holding', 'on', true);
     return null;

@@ -14,8 +14,10 @@ comment on table DBA.LoginGroup is 'The group role of the logins of this databas
 insert into DBA.LoginGroup values (:'login_group');
 
 select format('create role %I nologin', :'login_group') where to_regrole(:'login_group') is null \gexec
+-- No window makes a temporary table, and a login that made thousands in one transaction would fill the lock table
+-- that every database of the server shares.
 select format('revoke connect, temporary on database %I from public', current_database()) \gexec
-select format('grant connect, temporary on database %I to %I', current_database(), :'login_group') \gexec
+select format('grant connect on database %I to %I', current_database(), :'login_group') \gexec
 select format('create role %I nologin', :'writer_group') where to_regrole(:'writer_group') is null \gexec
 
 grant usage on schema DBA to :"login_group";

@@ -188,6 +188,7 @@ create table DBA.QZExceptionLog (
     primary key (LogID)
 );
 comment on table DBA.QZExceptionLog is 'The audit log. Lines are only ever added.';
+create index on DBA.QZExceptionLog (LoginID, LoggedAt);
 
 -- record: QZPBR
 create table DBA.QZ_PRINTBUTTONREPORTFILE (

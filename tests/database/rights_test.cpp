@@ -580,6 +580,13 @@ TEST_F(Rights, WhoDidItIsTheLoginAtWork) {
     EXPECT_EQ(refusal(viewer, Sql("select QZInsert_QZExceptionLog(0, repeat('x', 1001), 'Test', 'Transaction', "
                                   "'Issue')")),
               "LogTextTooLong");
+    // Nor does the log take more than a day's worth of lines from one login.
+    db.run("insert into QZExceptionLog (LoginID, Severity, LogText, Module, Category, DocumentName) "
+           "select 'VIEWER', 0, 'Looked', 'Test', 'Transaction', 'Issue' from generate_series(2, 10000)");
+    EXPECT_EQ(refusal(viewer, Sql("select QZInsert_QZExceptionLog(0, 'Looked', 'Test', 'Transaction', 'Issue')")),
+              "LogFull");
+    EXPECT_EQ(refusal(as("CLERK"), Sql("select QZInsert_QZExceptionLog(0, 'Looked', 'Test', 'Transaction', 'Issue')")),
+              "");
     viewer.run("reset role");
 }
 
@@ -605,6 +612,25 @@ TEST_F(Rights, AReaderTakesNoLockThatOthersWaitFor) {
     EXPECT_EQ(outcomes(), "42501;42501;42501;42501;42501;");
     EXPECT_EQ(refusal(viewer, Sql("select HoldDocument('IN', 'MAIN', ?)", sys("IMQ2612000001"))), "NoRight");
 
+    // Nor, whatever its rights, the locks under which stock moves and documents are held, nor anything else that the
+    // whole server shares.
+    for (const char* login : {"VIEWER", "CLERK", "ADMIN"}) {
+        for (const char* statement :
+             {"select pg_advisory_lock(hashtext('FILM'), hashtext('FLOOR'))",
+              "select pg_try_advisory_xact_lock(hashtext('IN MAIN'), 65)", "select pg_advisory_lock_shared(1)",
+              "select lo_from_bytea(0, 'x')", "create temporary table Mine ()"}) {
+            const Transaction undone(as(login));
+            EXPECT_EQ(refusal(as(login), Sql(std::string_view(statement))), "42501") << login << ": " << statement;
+        }
+    }
+    // The routines take them for the login.
+    {
+        const Transaction held(as("CLERK"));
+        EXPECT_EQ(refusal(as("CLERK"), Sql("select HoldDocument('IN', 'MAIN', ?)", sys("FG2612000006"))), "");
+        EXPECT_THAT(as("MANAGER").run("select HoldDocument('IN', 'MAIN', ?)", sys("FG2612000006")).first().text(),
+                    testing::HasSubstr("is being changed by CLERK on another workstation since "));
+    }
+
     // The writers follow the rights table.
     grant("VIEWER", "TMaterialIssue", 0b111);
     EXPECT_EQ(outcomes(), ";;;;NoRight;");
@@ -614,11 +640,58 @@ TEST_F(Rights, AReaderTakesNoLockThatOthersWaitFor) {
 
 TEST_F(Rights, AddLoginTakesNoRoleOfAnotherPlant) {
     EXPECT_EQ(refusal("select AddLogin('CLERK', 'Casey again')"), "LoginExists");
-    const std::string stranger = fmt::format("STRANGER{}", getpid());
+    for (const char* name : {"adams", "ABCDEFGHIJKLM", "1ADAMS", "AD AMS", "", "korva_user"})
+        EXPECT_EQ(refusal(Sql("select AddLogin(?, 'Ann Adams')", name)), "LoginMalformed") << name;
+    EXPECT_EQ(refusal(Sql("select AddLogin('ADAMS', repeat('A', 51))")), "LoginNameTooLong");
+    const std::string stranger = fmt::format("STRANGER{}", getpid() % 10000);
     db.run(Sql("create role ? login", Sql::identifier(stranger)));
     EXPECT_EQ(refusal(Sql("select AddLogin(?, 'Of another plant')", stranger)), "RoleTaken");
     EXPECT_EQ(show("select count(*) from QZUsers where LoginID = ?", stranger), "0");
     db.run(Sql("drop role ?", Sql::identifier(stranger)));
+}
+
+// A copy of a plant under another name, as a restore into a database of its own makes it, does not let its new logins
+// into the plant that it was copied from, nor that plant's new logins into it: it takes a group of its own first.
+TEST(SharedServer, ARestoredCopyMakesLoginsOfItsOwnGroupOnly) {
+    const PlantCopy plant;
+    const std::string server = std::getenv("KORVA_TEST_SERVER");
+    const std::string copy = fmt::format("copy_{}", getpid());
+    const std::string newbie = fmt::format("NEWBIE{}", getpid() % 100000);
+    const std::string later = fmt::format("LATER{}", getpid() % 100000);
+    Connection(server + " dbname=postgres", "korva")
+        .run(Sql("create database ? template ? strategy file_copy", Sql::identifier(copy),
+                 Sql::identifier(plant.conninfo().substr(plant.conninfo().rfind('=') + 1))));
+    {
+        Connection owner(server + " dbname=" + copy, "korva");
+        try {
+            owner.run("select DBA.AddLogin(?, 'New Bie')", newbie);
+            ADD_FAILURE() << "a login of the copy joined the group of the plant it was copied from";
+        } catch (const SqlError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("select DBA.TakeOwnGroup()"));
+        }
+        owner.run("select DBA.TakeOwnGroup()");
+        owner.run("select DBA.AddLogin(?, 'New Bie')", newbie);
+        Connection(plant.conninfo(), "korva").run("select DBA.AddLogin(?, 'Later Still')", later);
+    }
+    const auto reaches = [&](const std::string& database, const std::string& login) {
+        try {
+            return Connection(database, login).run("select count(*) from DBA.INTransHdr").size() == 1;
+        } catch (const ConnectionError& error) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(reaches(server + " dbname=" + copy, newbie));
+    EXPECT_FALSE(reaches(plant.conninfo(), newbie));
+    EXPECT_FALSE(reaches(server + " dbname=korvaother", newbie));
+    EXPECT_FALSE(reaches(server + " dbname=" + copy, later));
+    EXPECT_TRUE(reaches(server + " dbname=" + copy, "CLERK")) << "the copy's own logins came along";
+    EXPECT_TRUE(reaches(plant.conninfo(), later));
+
+    Connection(server + " dbname=postgres", "korva").run(Sql("drop database ? with (force)", Sql::identifier(copy)));
+    Connection(plant.conninfo(), "korva").run("delete from DBA.QZUsers where LoginID = ?", later);
+    Connection(server + " dbname=postgres", "korva")
+        .run(Sql("drop role ?, ?, ?, ?", Sql::identifier(newbie), Sql::identifier(later),
+                 Sql::identifier(copy + "_user"), Sql::identifier(copy + "_user_writer")));
 }
 
 // The test server holds a second plant, korvaother, beside the demo plant that this test has a copy of.

@@ -26,13 +26,14 @@ PlantCopy::PlantCopy() {
     static std::atomic<int> copies = 0;
     name_ = fmt::format("test_{}_{}", getpid(), ++copies);
     administer(Sql("create database ? template korva strategy file_copy", Sql::identifier(name_)));
-    // A copy does not take the rights to connect to its plant, which only the plant's logins have.
-    administer(Sql("revoke connect, temporary on database ? from public", Sql::identifier(name_)));
-    administer(Sql("grant connect, temporary on database ? to korva_user", Sql::identifier(name_)));
+    // A copy is a plant of its own, whose group of logins the demo plant's logins join.
+    Connection(conninfoOf(name_), "korva").run("select DBA.TakeOwnGroup()");
 }
 
 PlantCopy::~PlantCopy() {
     administer(Sql("drop database ? with (force)", Sql::identifier(name_)));
+    administer(
+        Sql("drop role if exists ?, ?", Sql::identifier(name_ + "_user"), Sql::identifier(name_ + "_user_writer")));
 }
 
 std::string PlantCopy::conninfo() const {

@@ -313,7 +313,7 @@ TEST_F(Ledger, NewStandardsReachOnlyUnpostedLinesUpToTheCutOff) {
 TEST_F(Ledger, RecalculationLeavesPostedOrdersUnreadAndUnlocked) {
     issue("PO-MIX", "FILM", "10");
     db.run("update INItem set StandardCost = 3 where ItemID = 'FILM'");
-    db.run("grant select, update on MF_OrderHdr to korva_user");
+    db.run(Sql("grant select, update on MF_OrderHdr to ?", loginGroup()));
     db.run("update MF_OrderHdr set MaterialCost = 1 where TrNo = 'PO-POSTED'");
     as("MANAGER").run("set lock_timeout = 1000");
     {

@@ -56,7 +56,7 @@ TEST_F(ManyUsers, ADocumentIsPostedOnce) {
 }
 
 TEST_F(ManyUsers, AJournalThatTheLedgerIsPostingIsNotRemoved) {
-    db.run("grant select, update on GLTRHDR to korva_user");
+    db.run(Sql("grant select, update on GLTRHDR to ?", loginGroup()));
     const Sql ledgerPosts = "update GLTRHDR set Posted = 1";
     const std::string number = enter("Mark", issue("PO-MIX", "FILM", "1"), "CLERK");
     db.run(on("MF_Posting", number, "DAILY"));
@@ -82,7 +82,7 @@ TEST_F(ManyUsers, AnOrderAndTheAllocationOfItsPeriodArePostedOneAfterTheOther) {
 // Unposting an order locks the order, then its period. The allocation waits for the order before it takes the period,
 // so that neither holds what the other waits for: a deadlock would only be run again, a second later.
 TEST_F(ManyUsers, AnOrderBeingUnpostedAndTheAllocationOfItsPeriodTakeTurns) {
-    db.run("grant update on MF_OrderHdr, QZPeriod to korva_user");
+    db.run(Sql("grant update on MF_OrderHdr, QZPeriod to ?", loginGroup()));
     EXPECT_EQ(race("select from MF_OrderHdr where TrNo = 'PO-POSTED' for update",
                    "select MF_OrderVarianceAllocation(2)",
                    "select from QZPeriod where PeriodID = 2 for no key update nowait"),

@@ -46,7 +46,7 @@ class Rules : public Plant {
 protected:
     void SetUp() override {
         db.run("delete from MF_Machine where McID like 'T%'");
-        db.run("grant all on MF_Machine to korva_user");
+        db.run(Sql("grant all on MF_Machine to ?", loginGroup()));
         user.open([] { runWindow<RuledForm>(); }, Request::Insert);
     }
 

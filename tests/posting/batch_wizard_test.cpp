@@ -107,15 +107,15 @@ TEST_F(BatchWizard, AFailedCountGivesNoSummary) {
     goToIssues();
 
     // Before the run: nothing is posted, and the step can be tried again.
-    db.run("revoke select on INTransHdr from korva_user");
+    db.run(Sql("revoke select on INTransHdr from ?", loginGroup()));
     user.press("POSTISSUE");
     user.expect("permission denied");
     EXPECT_EQ(journals(), 0);
-    db.run("grant select on INTransHdr to korva_user");
+    db.run(Sql("grant select on INTransHdr to ?", loginGroup()));
 
-    user.context().db.observe([this](const Sql& statement) {
+    user.context().db.observe([this, group = loginGroup()](const Sql& statement) {
         if (statement.numbered().find("MF_BatchPostDC") != std::string::npos)
-            db.run("revoke select on INTransHdr from korva_user");
+            db.run(Sql("revoke select on INTransHdr from ?", group));
     });
     user.press("POSTISSUE");
     user.expect("permission denied");

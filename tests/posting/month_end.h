@@ -44,7 +44,7 @@ protected:
     }
 
     /// From now on the logins cannot call the routine.
-    void breakRoutine(const char* name) { db.run("revoke execute on function ? from korva_user", Sql(name)); }
+    void breakRoutine(const char* name) { db.run(Sql("revoke execute on function ? from ?", Sql(name), loginGroup())); }
 
     int status(const std::string& order) { return sql.integer("select Status from MF_OrderHdr where TrNo = ?", order); }
     int journals() { return sql.integer("select count(*) from GLTRHDR where EntityID = 'PACK'"); }

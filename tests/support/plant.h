@@ -48,6 +48,8 @@ protected:
     void configure(const std::string& name, const std::string& value);
     /// Sets a login's rights to a key: bit k-1 is the k-th right.
     void grant(const std::string& login, const std::string& key, std::uint32_t mask);
+    /// The plant's group role, of which its logins are members, to grant and revoke in its name.
+    Sql loginGroup() { return Sql::identifier(sql.text("select Name from DBA.LoginGroup")); }
 
     PlantCopy plant;
     /// Connected as the owner, to arrange things and to look at the tables.

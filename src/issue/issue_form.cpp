@@ -62,7 +62,7 @@ public:
         });
 
         layout(
-            tabs(page("ID", row(form(row(date, time.readOnly()), type, number, order_, receipt_,
+            tabs(page("&ID", row(form(row(date, time.readOnly()), type, number, order_, receipt_,
                                      row(output("LOC:ITEMID", source_.itemId).width(15).prompt("Item ID:"),
                                          output("LOC:ITEMDESCRIPTION", source_.itemDescription).width(25)),
                                      row(output("LOC:MCID", source_.machineId).width(15).prompt("Machine ID:"),

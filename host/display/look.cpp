@@ -55,8 +55,7 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         // Fusion marks no entry of a menu that is off, though the keyboard stands on it: a pale mark shows where.
-        if (element == CE_MenuItem && option->state.testFlag(State_Selected) &&
-            !option->state.testFlag(State_Enabled))
+        if (element == CE_MenuItem && option->state.testFlag(State_Selected) && !option->state.testFlag(State_Enabled))
             painter->fillRect(option->rect, kAccentPale);
         if (element != CE_TabBarTabShape)
             return QProxyStyle::drawControl(element, option, painter, widget);

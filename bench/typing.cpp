@@ -54,7 +54,7 @@ void measureTyping(Report& report) {
     station.awaitWindow("Issue Material");
     station.type("{Insert}{Tab}{Tab}");
     typeInField("PO-BAGS");
-    station.type("{alt+i}10{Tab}{alt+t}");
+    station.type("{alt+n}10{Tab}{alt+t}");
     typeInField("FILM");
     report.figure("typing.statements_per_key", static_cast<double>(statements) / keys, 0);
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
@@ -19,15 +20,49 @@ namespace korva::host {
 namespace {
 
 /// Hides when it is closed. Closing would destroy its window, and with it the keys typed just after the choice.
+///
+/// An entry that the login may not open is shown off, but the keyboard still reaches it, by the arrows or its letter,
+/// and the status line then says why it does nothing: a tip would only show under the pointer.
 class LastingMenu : public QMenu {
 public:
-    using QMenu::QMenu;
+    LastingMenu(const QString& title, QMainWindow& window) : QMenu(title, &window), window_(window) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         hide();
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        QMenu::keyPressEvent(event);
+        tellWhyOff();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QMenu::mouseMoveEvent(event);
+        tellWhyOff();
+    }
+    void showEvent(QShowEvent* event) override {
+        QMenu::showEvent(event);
+        tellWhyOff();
+    }
+    void hideEvent(QHideEvent* event) override {
+        QMenu::hideEvent(event);
+        if (std::exchange(told_, false))
+            window_.statusBar()->clearMessage();
+    }
+
+private:
+    void tellWhyOff() {
+        const QAction* entry = activeAction();
+        if (entry != nullptr && !entry->isEnabled()) {
+            window_.statusBar()->showMessage(entry->statusTip());
+            told_ = true;
+        } else if (std::exchange(told_, false)) {
+            window_.statusBar()->clearMessage();
+        }
+    }
+
+    QMainWindow& window_;
+    bool told_ = false;
 };
 
 QLabel* plainLabel(const QString& text, const QColor& ink, int points = 0) {
@@ -84,6 +119,8 @@ bool MainWindow::readRights() {
             } else if (auto* action = qobject_cast<QAction*>(way)) {
                 action->setEnabled(allowed);
                 action->setToolTip(tip.isEmpty() ? action->text().remove('&') : tip);
+                // The status line has one line, and the words of a closed entry are read there.
+                action->setStatusTip(QString(tip).replace('\n', ' '));
             }
         }
     }
@@ -133,7 +170,7 @@ void MainWindow::editRights() {
 void MainWindow::fillMenuBar() {
     menuBar()->addMenu("&File")->addAction("E&xit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
     for (const Menu& menu : menus_) {
-        auto* choices = new LastingMenu(menu.caption, this);
+        auto* choices = new LastingMenu(menu.caption, *this);
         choices->setToolTipsVisible(true);
         menuBar()->addMenu(choices);
         for (const MenuEntry& entry : menu.entries)

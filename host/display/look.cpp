@@ -54,6 +54,9 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        // Fusion marks no entry of a menu that is off, though the keyboard stands on it: a pale mark shows where.
+        if (element == CE_MenuItem && option->state.testFlag(State_Selected) && !option->state.testFlag(State_Enabled))
+            painter->fillRect(option->rect, kAccentPale);
         if (element != CE_TabBarTabShape)
             return QProxyStyle::drawControl(element, option, painter, widget);
         const QRect& tab = option->rect;
@@ -81,6 +84,9 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         switch (hint) {
+        // The keyboard reaches a menu's entry that is off, so that the menu can say why it is.
+        case SH_Menu_AllowActiveAndDisabled:
+            return 1;
         case SH_EtchDisabledText:
         case SH_ComboBox_Popup:
         case SH_DialogButtonBox_ButtonsHaveIcons:
@@ -132,6 +138,11 @@ QPalette lightPalette() {
 void applyLook() {
     QApplication::setStyle(new Style);
     QApplication::setPalette(lightPalette());
+    // A field that is only read keeps a dark text, to be read; a menu's entry that is off must look it.
+    QPalette menu = lightPalette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        menu.setColor(QPalette::Disabled, role, kFaintInk.lighter(150));
+    QApplication::setPalette(menu, "QMenu");
     QApplication::setFont(QFont("Liberation Sans", 10));
     QApplication::setWindowIcon(programIcon());
 }

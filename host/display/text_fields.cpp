@@ -1,3 +1,4 @@
+#include "characters.h"
 #include "control_widget.h"
 #include "look.h"
 #include "window_screen.h"
@@ -162,6 +163,7 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setTextMargins(2, 0, 2, 0);
         connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        setValidator(limit_);
     }
 
     Growth growth() const override { return {view().width > kWidestField ? 1 : 0, 0}; }
@@ -204,10 +206,12 @@ private:
 
     void refresh() override {
         const QString wanted = QString::fromStdString(view().text);
-        // A number with its separators may be longer than what can be typed.
-        const int room = view().maxLength > 0 ? std::max<int>(view().maxLength, wanted.size()) : 32767;
-        if (maxLength() != room)
-            setMaxLength(room);
+        // A number with its separators may be longer than what can be typed. Each character may take two units.
+        const qsizetype room = view().maxLength > 0 ? std::max(qsizetype{view().maxLength}, charactersIn(wanted)) : 0;
+        limit_->setLimit(room);
+        const int units = room > 0 ? static_cast<int>(std::min<qsizetype>(2 * room, 32767)) : 32767;
+        if (maxLength() != units)
+            setMaxLength(units);
         if (text() != wanted) {
             const int cursor = window_.view().focus == index_ ? cursorPosition() : 0;
             setText(wanted);
@@ -222,6 +226,7 @@ private:
         tint(*this, view());
     }
 
+    CharacterLimit* limit_ = new CharacterLimit(*this);
     bool edited_ = false;
 };
 
@@ -250,7 +255,10 @@ public:
     }
 
 protected:
-    void insertFromMimeData(const QMimeData* pasted) override { insertPlainText(pasted->text().left(room())); }
+    void insertFromMimeData(const QMimeData* pasted) override {
+        const QString text = pasted->text();
+        insertPlainText(text.first(endOfCharacters(text, room())));
+    }
 
 private:
     int heightFor(int lines) const { return lines * fontMetrics().lineSpacing() + 2 * kPadding + 4; }
@@ -259,7 +267,8 @@ private:
     qsizetype room() const {
         if (view().maxLength == 0)
             return std::numeric_limits<int>::max();
-        return std::max<qsizetype>(0, view().maxLength - toPlainText().size() + textCursor().selectedText().size());
+        return std::max<qsizetype>(0, view().maxLength - charactersIn(toPlainText()) +
+                                          charactersIn(textCursor().selectedText()));
     }
 
     void refresh() override {

@@ -7,6 +7,9 @@ constexpr std::string_view kDeadlock = "40P01";
 constexpr std::string_view kLockTimeout = "55P03";
 constexpr std::string_view kNumberOutOfRange = "22003";
 constexpr std::string_view kDuplicateKey = "23505";
+constexpr std::string_view kDiskFull = "53100";
+constexpr std::string_view kOutOfResources = "53"; // the class: disk, memory, connections, limits
+constexpr std::string_view kDiskFailed = "58030";
 
 struct Rule {
     std::string_view nameEnd;
@@ -55,6 +58,17 @@ std::string_view plainWordsFor(std::string_view state, std::string_view constrai
     // Each field fits its column, but their product or the document's total need not.
     if (state == kNumberOutOfRange)
         return "A quantity or amount would become too large.";
+    // The server's own words ("could not extend file ...") name its files, which tell a clerk nothing. What was being
+    // stored was not, and whoever looks after the server must act before it can be.
+    if (state == kDiskFull)
+        return "The database server's disk is full, so this was not stored.|"
+               "Ask whoever looks after the server to make room on it, then try again.";
+    if (state == kDiskFailed)
+        return "The database server could not read or write its disk, so this was not done.|"
+               "Ask whoever looks after the server to look at its disk, then try again.";
+    if (state.starts_with(kOutOfResources))
+        return "The database server is short of memory or room for this work, so it was not done.|"
+               "Try again in a moment. If it happens again, ask whoever looks after the server.";
     for (const Rule& rule : kRules)
         if (constraint.ends_with(rule.nameEnd))
             return rule.words;

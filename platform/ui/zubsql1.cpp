@@ -43,6 +43,10 @@ UpdateButtons::UpdateButtons(Window& window, const std::string& suffix)
       remove(window.button("DELETE" + suffix, "&Delete", Icon::Delete).tip("Delete current record.")),
       row(window.row(insert, change, remove)) {}
 
+void UpdateButtons::giveWayToId() const {
+    insert.text("I&nsert");
+}
+
 ZUBSQL1::ZUBSQL1(Window& window, std::string name) : Control(window, Kind::List, std::move(name)) {}
 
 ZUBSQL1& ZUBSQL1::SetView(Query rows, std::vector<ListColumn> columns, const std::vector<Binding>& carried) {

@@ -41,6 +41,10 @@ struct UpdateButtons {
     Control& remove;
     /// The three side by side.
     Control& row;
+
+    /// On a document whose first page is "&ID", Insert gives up its I. All lists of the document do the same, so that
+    /// a letter means the same button in each.
+    void giveWayToId() const;
 };
 
 /// A list of database rows. It holds a few pages around the highlight, however many rows there are.

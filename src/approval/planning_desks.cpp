@@ -92,7 +92,7 @@ public:
                                   moment("Finish Date / Time :", MFOH2.Finish_est_DATE, MFOH2.Finish_est_TIME));
 
         Control& pages =
-            w.tabs(w.page("&General", general), w.page("&Remarks", remarks).named("TAB:PO2").shownWhen(anyDocument));
+            w.tabs(w.page("&General", general), w.page("R&emarks", remarks).named("TAB:PO2").shownWhen(anyDocument));
         arrange(w.row(pages.named("SHEET7"), w.group("Product", product, w.stretch())));
     }
 };

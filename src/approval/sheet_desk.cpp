@@ -31,7 +31,7 @@ public:
             w.row(quantity("Quantity Accepted :", INIIS.QtyAccepted, INIIS.Unit), field("Remark :", INIIS.Remark1)),
             w.row(quantity("Quantity Rejected :", INIIS.QtyRejected, INIIS.Unit), field("Remark :", INIIS.Remark2)));
 
-        arrange(w.tabs(w.page("&General", general), w.page("&Remarks", w.memo(INIIS.Remark3).prompt("Remarks  : ")))
+        arrange(w.tabs(w.page("&General", general), w.page("R&emarks", w.memo(INIIS.Remark3).prompt("Remarks  : ")))
                     .named("SHEET10"),
                 w.column(listLines(INIISD, {{"No", INIISD.No_, 50},
                                             {"Testing Item", INIISD.Label1, 100},

@@ -11,17 +11,19 @@ public:
     explicit Workbench(Context& ctx) : WindowManager(ctx, "TPendingApproval", "Pending Transaction Approval for User") {
         Desk& inventory = makeInventoryDesk(bench_, inventoryKind_);
         kinds_ = {
-            {"TAB:INTRANSFER", "Transfer", &inventory, {TransCode::Transfer, 0}},
-            {"TAB:INRETURN", "Return", &inventory, {TransCode::Transfer, 1}},
-            {"TAB:INRECEIPT", "Receipt", &inventory, {TransCode::Receipt, 0}},
-            {"TAB:INISSUE", "Issue", &inventory, {TransCode::Issue, 0}},
-            {"TAB:PR", "Production Request", &makeRequestDesk(bench_)},
-            {"TAB:PO", "Production Order", &makeOrderDesk(bench_)},
-            {"TAB:HA", "Hour Accounting", &makeHoursDesk(bench_)},
-            {"TAB:MCH", "Machine Used", &makeMachineUsageDesk(bench_)},
-            {"TAB:INS", "Inspection Sheet", &makeSheetDesk(bench_)},
+            {"TAB:INTRANSFER", "&Transfer", &inventory, {TransCode::Transfer, 0}},
+            {"TAB:INRETURN", "&Return", &inventory, {TransCode::Transfer, 1}},
+            {"TAB:INRECEIPT", "Re&ceipt", &inventory, {TransCode::Receipt, 0}},
+            {"TAB:INISSUE", "Iss&ue", &inventory, {TransCode::Issue, 0}},
+            {"TAB:PR", "Production Re&quest", &makeRequestDesk(bench_)},
+            {"TAB:PO", "Production Or&der", &makeOrderDesk(bench_)},
+            {"TAB:HA", "H&our Accounting", &makeHoursDesk(bench_)},
+            {"TAB:MCH", "&Machine Used", &makeMachineUsageDesk(bench_)},
+            {"TAB:INS", "I&nspection Sheet", &makeSheetDesk(bench_)},
         };
 
+        // The kinds' letters are fixed, so that they do not wander as the pages are visited, and none is a letter of a
+        // desk's own pages and buttons: the kinds are in sight over every desk.
         // The pages are empty, since four of them share a desk.
         std::vector<Control*> pages;
         std::vector<Control*> desks;

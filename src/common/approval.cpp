@@ -222,8 +222,4 @@ bool issuesOverPlan(Context& ctx) {
     return askAboutIssue(ctx, "MF_QtyIssueAppException") == 0;
 }
 
-bool issuesOverReceiptShare(Context& ctx) {
-    return askAboutIssue(ctx, "MF_QtyIssueReceipt") == 0;
-}
-
 } // namespace korva

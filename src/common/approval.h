@@ -83,7 +83,5 @@ Verdict extraFieldsFilled(const Document& document);
 bool issuesUnplannedItem(Context& ctx);
 /// Over the plan, and no approver has accepted that yet.
 bool issuesOverPlan(Context& ctx);
-/// A receipt-based issue that takes more than its receipt's share.
-bool issuesOverReceiptShare(Context& ctx);
 
 } // namespace korva

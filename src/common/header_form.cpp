@@ -5,6 +5,11 @@
 
 namespace korva {
 
+void HeaderForm::lettersAroundTheIdPage() {
+    cancel.text("Cance&l");
+    lineButtons.giveWayToId();
+}
+
 HeaderForm::HeaderForm(Context& ctx, HeaderKind headerKind)
     : UpdateForm(ctx, headerKind.name, headerKind.caption, headerKind.document.header, headerKind.captionLead),
       kind(std::move(headerKind)) {

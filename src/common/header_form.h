@@ -154,6 +154,9 @@ protected:
     Control& headerNotePage() { return page("&Header Note", form(headerNote)); }
     Control& footerNotePage() { return page("&Footer Note", form(footerNote)); }
     Control& bottomRow() { return row(immediate, stretch(), ok, cancel); }
+    /// On a document whose first page is "&ID" the lines' Insert takes N, the only letter of its words that the header
+    /// leaves, and Cancel the L; a labour code gives its L up for B. Alt+C still changes a line, as in every list.
+    void lettersAroundTheIdPage();
 
     const HeaderKind kind;
     const Document& document = kind.document;

@@ -10,6 +10,7 @@ InventoryForm::InventoryForm(Context& ctx, HeaderKind kind)
     : HeaderForm(ctx, std::move(kind)),
       ratePeriod(make<CodeField>(entry(INT4.XRPeriod), "CALLLOOKUP:7", QZX3.XRPeriod, SELECTQZXRPERIODCOM)),
       extraFields_(make<ExtraFields>(headerExtraFields(ctx, document.kindName))) {
+    lettersAroundTheIdPage();
     entity.onAccepted([this] { takeEntity(); });
     ratePeriod.prompt("Exchange Rate ID:");
     ratePeriod.entry.onAccepted([this] { takeRatePeriod(); }).validWhen([this] { return ratePeriod.exists(); });

@@ -10,6 +10,8 @@ struct TabLook {
     const char* right;
     const char* buttonSuffix;
     std::string numberTitle;
+    /// A document's remarks lie beside its "&ID" page, and their buttons take the letters of the lines' buttons.
+    bool besideIdPage = false;
 };
 
 Sql remarksOf(const RemarkOwner& owner) {
@@ -30,6 +32,8 @@ Control& remarksTab(Window& window, const RightsMask& rights, Remarks& remarks, 
                     const TabLook& look, Control::Handler form) {
     Context& ctx = window.ctx;
     UpdateButtons buttons(window, look.buttonSuffix);
+    if (look.besideIdPage)
+        buttons.giveWayToId();
     buttons.insert.shownWhen(rights.granted("Insert Remarks"));
     buttons.change.shownWhen(rights.granted("Change Remarks"));
     buttons.remove.shownWhen(rights.granted("Delete Remarks"));
@@ -54,7 +58,7 @@ FileManager& remarksTable(Context& ctx, bool ofLine) {
 } // namespace
 
 Control& documentRemarksTab(Window& window, const RightsMask& rights, RemarkOwner document, Control::Handler form) {
-    return remarksTab(window, rights, window.ctx.QZAR, document, {"&Remarks", "Remarks", ":2", "Numeric Remarks"},
+    return remarksTab(window, rights, window.ctx.QZAR, document, {"&Remarks", "Remarks", ":2", "Numeric Remarks", true},
                       std::move(form));
 }
 

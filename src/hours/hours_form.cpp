@@ -25,6 +25,7 @@ HeaderKind hoursHeader(Context& ctx) {
 class HoursForm : public HeaderForm {
 public:
     explicit HoursForm(Context& ctx) : HeaderForm(ctx, hoursHeader(ctx)) {
+        lettersAroundTheIdPage();
         type.required(inserting()).onAccepted([this] {
             takeType();
             openOrder();
@@ -67,9 +68,9 @@ public:
             .ResetSortColumn(HAD.OperNo)
             .SaveBrowseFormat("SQL6");
 
-        layout(tabs(page("ID",
+        layout(tabs(page("&ID",
                          row(form(dateAndTime(), type, number, order_.prompt("Production &Order No:"),
-                                  labor.prompt("&Labor ID:"), shift.prompt("&Shift:"), project_.prompt("Project ID:")),
+                                  labor.prompt("La&bor ID:"), shift.prompt("&Shift:"), project_.prompt("Project ID:")),
                              form(manualRef, otherRef))),
                     headerNotePage(), footerNotePage(), approvalPage)
                    .named("CURRENTTAB"),

@@ -57,7 +57,7 @@ public:
                                       "n19.2"));
 
         Control& extraFields = extraFieldsPage();
-        layout(tabs(page("ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
+        layout(tabs(page("&ID", form(dateAndTime(), type, number, manualRef, otherRef)), exchangeRatePage(),
                     headerNotePage(), footerNotePage(), extraFields, approvalPage)
                    .named("CURRENTTAB"),
                row(entityRow, stretch()), lines, row(lineButtons.row, stretch()), bottomRow());

@@ -62,12 +62,12 @@ public:
         });
 
         layout(
-            tabs(page("ID", row(form(row(date, time.readOnly()), type, number, order_, receipt_,
-                                     row(output("LOC:ITEMID", source_.itemId).width(15).prompt("Item ID:"),
-                                         output("LOC:ITEMDESCRIPTION", source_.itemDescription).width(25)),
-                                     row(output("LOC:MCID", source_.machineId).width(15).prompt("Machine ID:"),
-                                         output("LOC:MCDESCRIPTION", source_.machineDescription).width(25))),
-                                form(project_, manualRef, shift_, asReceipt_))),
+            tabs(page("&ID", row(form(row(date, time.readOnly()), type, number, order_, receipt_,
+                                      row(output("LOC:ITEMID", source_.itemId).width(15).prompt("Item ID:"),
+                                          output("LOC:ITEMDESCRIPTION", source_.itemDescription).width(25)),
+                                      row(output("LOC:MCID", source_.machineId).width(15).prompt("Machine ID:"),
+                                          output("LOC:MCDESCRIPTION", source_.machineDescription).width(25))),
+                                 form(project_, manualRef, shift_, asReceipt_))),
                  exchangeRatePage(), headerNotePage(), footerNotePage(), extraFieldsPage(),
                  documentRemarksTab(*this, rights, {RemarkApp::Inventory, INT4.SiteID, INT4.Sys}, FMFADDITIONALREMARK),
                  approvalPage)

@@ -54,7 +54,7 @@ public:
         order_.mustExist().prompt("Production &Order No:");
         order_.entry.onAccepted([this] { takeOrder(); });
         project_.mustExist().prompt("Project ID:");
-        labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("&Labor ID:");
+        labor_.mustExist().describedBy("LOC:LABORDESC", MFCC.Description).prompt("La&bor ID:");
         shift_.mustExist().describedBy("LOC:SHIFTDESC", MFT.Description).prompt("&Shift:");
 
         lines
@@ -69,7 +69,7 @@ public:
             .OnNewSelection([this] { Glo.OperSys2 = INT2.Numeric1.whole(); });
 
         layout(
-            tabs(page("ID", row(form(dateAndTime(), type, number, order_), form(project_, labor_, shift_, manualRef))),
+            tabs(page("&ID", row(form(dateAndTime(), type, number, order_), form(project_, labor_, shift_, manualRef))),
                  exchangeRatePage(), headerNotePage(), footerNotePage(), extraFieldsPage(), approvalPage)
                 .named("CURRENTTAB"),
             row(entityRow, stretch()), lines,

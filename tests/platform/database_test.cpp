@@ -1,5 +1,6 @@
 #include "support/plant.h"
 
+#include "platform/sql/plain_words.h"
 #include "platform/ui/window_manager.h"
 
 #include <future>
@@ -106,6 +107,26 @@ TEST_F(Database, ABrokenConstraintIsPutIntoPlainWords) {
     };
     for (const auto& refused : cases)
         EXPECT_THAT([&] { db.run(refused[0]); }, testing::ThrowsMessage<SqlError>(testing::StrEq(refused[1])));
+}
+
+TEST_F(Database, AServerShortOfRoomSaysWhatToDoInsteadOfNamingItsFiles) {
+    // A temporary file over its limit is the one shortage of room that a test server can be brought to for real.
+    db.run("set work_mem = '64kB'");
+    db.run("set temp_file_limit = '64kB'");
+    try {
+        db.run("select count(*) from (select g from generate_series(1, 100000) g order by g desc) s");
+        FAIL() << "sorted without a temporary file";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.state(), "53400");
+        EXPECT_THAT(error.what(), testing::StartsWith("The database server is short of memory or room"));
+    }
+    db.run("reset temp_file_limit");
+    db.run("reset work_mem");
+    // A full disk and a failing one cannot be made here; they are not to reach the clerk as file names either.
+    EXPECT_THAT(std::string(plainWordsFor("53100", "")), HasSubstr("disk is full"));
+    EXPECT_THAT(std::string(plainWordsFor("53200", "")), HasSubstr("short of memory"));
+    EXPECT_THAT(std::string(plainWordsFor("58030", "")), HasSubstr("could not read or write its disk"));
+    EXPECT_EQ(plainWordsFor("58P01", ""), "");
 }
 
 TEST_F(Database, ALockWaitEndsWithAMessage) {

@@ -19,7 +19,7 @@ protected:
 
     /// The last key answers the warning that the order has made nothing yet to need the material.
     static std::string line(const std::string& item, const std::string& quantity, const std::string& remark) {
-        return fmt::format("{{alt+i}}10{{Tab}}{{alt+t}}{}{{Tab}}{{alt+u}}{}{{alt+r}}{}{{Return}}{{Return}}", item,
+        return fmt::format("{{alt+n}}10{{Tab}}{{alt+t}}{}{{Tab}}{{alt+u}}{}{{alt+r}}{}{{Return}}{{Return}}", item,
                            quantity, remark);
     }
 
@@ -47,7 +47,7 @@ protected:
 TEST_F(Keyboard, AWholeIssueTypedBlindLosesNoKey) {
     for (const auto perKey : {0ms, 4ms, 15ms}) {
         const std::string reference = fmt::format("BLIND-{}", perKey.count());
-        station.type(kNewIssue + header(reference) + line("FILM", "12.5", "O'Neil's 100% roll") + "{alt+i}{Escape}" +
+        station.type(kNewIssue + header(reference) + line("FILM", "12.5", "O'Neil's 100% roll") + "{alt+n}{Escape}" +
                          line("INK", "300", "The quick brown fox") + "{Return}",
                      perKey);
         ASSERT_EQ(awaitIssue(reference), "2 FILM 12.5 O'Neil's 100% roll INK 300 The quick brown fox");
@@ -59,7 +59,7 @@ TEST_F(Keyboard, AWholeIssueTypedBlindLosesNoKey) {
 
 TEST_F(Keyboard, OneChainWorksOnWhileAnotherWaitsAndQuittingAsksAboutTheOpenForm) {
     const int unfinished = unfinishedIssues();
-    station.type(kNewIssue + header("FIRST") + "{alt+i}99{Tab}");
+    station.type(kNewIssue + header("FIRST") + "{alt+n}99{Tab}");
     station.awaitWindow("Material Issue");
 
     station.switchTo("KORVA");
@@ -81,7 +81,7 @@ TEST_F(Keyboard, OneChainWorksOnWhileAnotherWaitsAndQuittingAsksAboutTheOpenForm
     EXPECT_EQ(awaitIssue("FIRST"), "2 FILM 1 first");
     station.awaitWindow("Issue Material");
 
-    station.type("{Insert}" + header("DROPPED") + "{alt+i}");
+    station.type("{Insert}" + header("DROPPED") + "{alt+n}");
     station.awaitWindow("Record Will Be Added");
     station.switchTo("KORVA");
     station.type("{ctrl+q}");

@@ -57,8 +57,8 @@ protected:
 TEST_F(LifeOfAnOrder, FromTheFirstIssueToTheAllocationOfItsVariance) {
     // The clerk issues film and ink. Each line warns that nothing has been made yet to need it.
     clerk.type("{alt+d}i{Insert}{alt+o}PO-BAGS{alt+s}1");
-    clerk.type("{alt+i}{alt+o}10{alt+t}FILM{alt+u}100{Return}{Return}");
-    clerk.type("{alt+i}{alt+o}10{alt+t}INK{alt+u}2000{Return}{Return}");
+    clerk.type("{alt+n}{alt+o}10{alt+t}FILM{alt+u}100{Return}{Return}");
+    clerk.type("{alt+n}{alt+o}10{alt+t}INK{alt+u}2000{Return}{Return}");
     clerk.type("{ctrl+Return}");
     awaitDocuments("IM");
     leave(clerk, "Issue Material");
@@ -80,7 +80,7 @@ TEST_F(LifeOfAnOrder, FromTheFirstIssueToTheAllocationOfItsVariance) {
 
     // The clerk picks that receipt from the lookup, and rejects 30 more.
     clerk.type("{alt+d}n{Insert}{alt+t}Receipt");
-    clerk.type("{alt+i}{alt+o}PO-BAGS{alt+n}{F4}{Return}{alt+q}30{alt+j}Weak{Return}");
+    clerk.type("{alt+n}{alt+o}PO-BAGS{alt+n}{F4}{Return}{alt+q}30{alt+j}Weak{Return}");
     clerk.type("{ctrl+Return}{alt+a}");
     awaitDocuments("FG, HA, HA, IM, MB approved, MP approved, QI approved");
     awaitOrder("status 4: 950 completed, 50 rejected");

@@ -1,8 +1,13 @@
+#include "display/look.h"
 #include "main_window.h"
 #include "support/plant.h"
 #include "tile.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 
 namespace korva::test {
 namespace {
@@ -16,8 +21,10 @@ protected:
         static char name[] = "test-program";
         static char* argv[] = {name, nullptr};
         // Left to the end of the process: destroyed among the other statics at exit, it would crash.
-        if (QApplication::instance() == nullptr)
+        if (QApplication::instance() == nullptr) {
             new QApplication(argc, argv);
+            host::applyLook();
+        }
     }
 
     std::unique_ptr<host::MainWindow> signIn(const std::string& login) {
@@ -57,6 +64,38 @@ TEST_F(MenuRights, GreysWhatTheLoginMayNotOpenAndSaysWhy) {
     const auto manager = signIn("MANAGER");
     for (const auto& [caption, state] : tiles(*manager))
         EXPECT_TRUE(state.first) << caption;
+}
+
+TEST_F(MenuRights, AMenuEntryThatTheLoginMayNotOpenIsOffAndTheKeyboardLearnsWhy) {
+    const auto viewer = signIn("VIEWER");
+    viewer->show();
+    QMenu* approval = nullptr;
+    for (QAction* menu : viewer->menuBar()->actions())
+        if (menu->text() == "&Approval and Posting")
+            approval = menu->menu();
+    ASSERT_NE(approval, nullptr);
+    std::map<std::string, bool> enabled;
+    for (const QAction* entry : approval->actions())
+        enabled[entry->text().toStdString()] = entry->isEnabled();
+    EXPECT_THAT(enabled, testing::ElementsAre(Pair("Batch &Posting", false), Pair("Batch &Unposting", false),
+                                              Pair("Pending &Approval", true)));
+
+    approval->popup({0, 0});
+    const auto press = [&](Qt::Key key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(approval, &event);
+        QApplication::processEvents();
+        return viewer->statusBar()->currentMessage().toStdString();
+    };
+    // The letter of an entry that is off leads to it and opens nothing; the arrows lead to it and away again.
+    EXPECT_THAT(press(Qt::Key_P, "p"), HasSubstr("needs the right \"Access\" of MF_BatchPost"));
+    EXPECT_TRUE(approval->isVisible());
+    EXPECT_THAT(press(Qt::Key_Down), HasSubstr("of MF_BatchUnpost"));
+    EXPECT_THAT(press(Qt::Key_Up), HasSubstr("of MF_BatchPost"));
+    EXPECT_THAT(press(Qt::Key_Up), IsEmpty());
+    press(Qt::Key_Down);
+    approval->hide();
+    EXPECT_THAT(viewer->statusBar()->currentMessage().toStdString(), IsEmpty());
 }
 
 TEST_F(MenuRights, ReadsTheRightsAgainWhenItComesBackToTheFront) {

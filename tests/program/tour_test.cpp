@@ -49,11 +49,11 @@ TEST_F(Tour, TakesPoBagsToTheLedgerAndLeavesTheRestOfThePlantAsItWas) {
     admin.awaitWindow("KORVA");
 
     admin.type("{alt+d}i{Insert}{alt+t}Quick{alt+o}PO-BAGS{alt+s}1");
-    admin.type("{alt+i}10{alt+t}FILM{alt+u}100{Return}{alt+i}10{alt+t}INK{alt+u}2000{Return}{ctrl+Return}{Escape}");
+    admin.type("{alt+n}10{alt+t}FILM{alt+u}100{Return}{alt+n}10{alt+t}INK{alt+u}2000{Return}{ctrl+Return}{Escape}");
     awaitDocuments("FG, HA, HA, IMQ approved, MB approved, MP approved");
     admin.awaitWindow("KORVA");
 
-    admin.type("{alt+d}n{Insert}{alt+t}Receipt{alt+i}PO-BAGS{alt+n}{F4}{Return}");
+    admin.type("{alt+d}n{Insert}{alt+t}Receipt{alt+n}PO-BAGS{alt+n}{F4}{Return}");
     admin.type("{alt+q}30{alt+j}Weak{Return}{ctrl+Return}{Escape}");
     awaitDocuments("FG, HA, HA, IMQ approved, MB approved, MP approved, QI approved");
     admin.awaitWindow("KORVA");

@@ -42,7 +42,7 @@ TEST_F(TwoWorkstations, AnOpenReceiptHoldsUpOnlyItselfAndGoesWithItsWorkstation)
 
     // Meanwhile the foreman issues paper to the same order, without waiting.
     foreman.type("{alt+d}i{Insert}{alt+o}PO-SACKS{alt+s}1");
-    foreman.type("{alt+i}{alt+o}10{alt+t}PAPER{alt+u}5{Return}");
+    foreman.type("{alt+n}{alt+o}10{alt+t}PAPER{alt+u}5{Return}");
     await(paperIssued, sql.text("select trim_scale(? + 5)::text", Sql(paperBefore)));
     foreman.screenshot("2-foreman-issues-paper-meanwhile");
     foreman.type("{ctrl+Return}");

@@ -17,3 +17,8 @@ from pg_proc p
 where p.pronamespace = 'pg_catalog'::regnamespace
   and (p.proname ~ '^pg_(try_)?advisory_' or p.proname in ('lo_create', 'lo_creat', 'lo_from_bytea', 'lo_import'))
   and (select rolsuper from pg_roles where rolname = current_user) \gexec
+
+-- Nor may a login's sorts and hashes fill the disk that the whole server shares: 4 GB of temporary files a session,
+-- ample for a month's sorting. Only a superuser may bound it, for every role of the database.
+select format('alter database %I set temp_file_limit = %L', current_database(), '4GB')
+where (select rolsuper from pg_roles where rolname = current_user) \gexec

@@ -638,6 +638,28 @@ TEST_F(Rights, AReaderTakesNoLockThatOthersWaitFor) {
     EXPECT_EQ(outcomes(), "42501;42501;42501;42501;42501;");
 }
 
+// A login's sessions give up on a lock, a long statement and an idle transaction of themselves. A careless client may
+// lift those, but not the bound on temporary files, which the whole server's disk answers for.
+TEST_F(Rights, AddLoginBoundsTheLoginsSessions) {
+    const std::string other = std::string(std::getenv("KORVA_TEST_SERVER")) + " dbname=korvaother";
+    const std::string login = fmt::format("BOUNDED{}", getpid() % 10000);
+    Connection(other, "korva").run("select DBA.AddLogin(?, 'Bo Unded')", login);
+    EXPECT_EQ(show("select array_to_string(rolconfig, ' ') from pg_roles where rolname = ?", login),
+              "lock_timeout=5s statement_timeout=30min idle_in_transaction_session_timeout=4h");
+    {
+        Connection session(other, login);
+        EXPECT_EQ(ScratchCursor(session).text("select concat_ws(' ', current_setting('lock_timeout'), "
+                                              "current_setting('statement_timeout'), "
+                                              "current_setting('idle_in_transaction_session_timeout'), "
+                                              "current_setting('temp_file_limit'))"),
+                  "5s 30min 4h 4GB");
+        EXPECT_EQ(refusal(session, Sql("set temp_file_limit = -1")), "42501");
+        EXPECT_EQ(refusal(session, Sql("set statement_timeout = 0")), "");
+    }
+    Connection(other, "korva").run("delete from DBA.QZUsers where LoginID = ?", login);
+    db.run(Sql("drop role ?", Sql::identifier(login)));
+}
+
 TEST_F(Rights, AddLoginTakesNoRoleOfAnotherPlant) {
     EXPECT_EQ(refusal("select AddLogin('CLERK', 'Casey again')"), "LoginExists");
     for (const char* name : {"adams", "ABCDEFGHIJKLM", "1ADAMS", "AD AMS", "", "korva_user"})

@@ -53,16 +53,9 @@ begin
         perform DBA.Refuse('GroupOfAnotherPlant', left(v_Group, length(v_Group) - length('_user')));
     end if;
     insert into DBA.QZUsers (LoginID, Name, Level) values (p_Login, p_Name, p_Level);
-    -- A login works from a few workstations at most, and so keeps some of the server's connections for everybody else.
-    -- Its session gives up waiting for a lock after 5 s, as the windows do, ends a statement that runs for half an hour,
-    -- ample for the month-end routines that take minutes, and ends a transaction left idle for 4 hours: a receipt
-    -- stays open through a clerk's breaks, but not overnight, where it would keep the owner's changes waiting.
+    -- The plant's owner may make no role itself, or it could change every role of the server.
     if v_Role is null then
-        execute format('create role %I login connection limit 20', p_Login);
-        execute format('alter role %I set lock_timeout = %L', p_Login, '5s');
-        execute format('alter role %I set statement_timeout = %L', p_Login, '30min');
-        execute format('alter role %I set idle_in_transaction_session_timeout = %L', p_Login, '4h');
-        execute format('grant %I to %I', v_Group, p_Login);
+        perform korva_roles.MakeLogin(p_Login);
     end if;
     perform DBA.FollowMasks(array[p_Login]);
 end

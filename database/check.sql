@@ -10,12 +10,14 @@ from pg_proc p
 left join pg_trigger t on t.tgfoid = p.oid
 cross join plpgsql_check_function_tb(p.oid, coalesce(t.tgrelid, 0), fatal_errors => false,
                                      oldtable => t.tgoldtable, newtable => t.tgnewtable) f
-where p.pronamespace = 'DBA'::regnamespace and p.prolang = (select oid from pg_language where lanname = 'plpgsql')
+where p.pronamespace in ('DBA'::regnamespace, 'korva_roles'::regnamespace)
+  and p.prolang = (select oid from pg_language where lanname = 'plpgsql')
   and f.message not like 'unused parameter "$%';
 
 select format('%s runs with the owner''s rights but has no fixed search_path', proname)
 from pg_proc
-where pronamespace = 'DBA'::regnamespace and prosecdef and coalesce(proconfig::text, '') not like '%search_path=%';
+where pronamespace in ('DBA'::regnamespace, 'korva_roles'::regnamespace) and prosecdef
+  and coalesce(proconfig::text, '') not like '%search_path=%';
 
 select format('table %s has no comment', relname)
 from pg_class

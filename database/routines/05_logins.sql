@@ -53,10 +53,9 @@ begin
         perform DBA.Refuse('GroupOfAnotherPlant', left(v_Group, length(v_Group) - length('_user')));
     end if;
     insert into DBA.QZUsers (LoginID, Name, Level) values (p_Login, p_Name, p_Level);
-    -- A login works from a few workstations at most, and so keeps some of the server's connections for everybody else.
+    -- The plant's owner may make no role itself, or it could change every role of the server.
     if v_Role is null then
-        execute format('create role %I login connection limit 20', p_Login);
-        execute format('grant %I to %I', v_Group, p_Login);
+        perform korva_roles.MakeLogin(p_Login);
     end if;
     perform DBA.FollowMasks(array[p_Login]);
 end

@@ -13,6 +13,12 @@ create table DBA.LoginGroup (
 comment on table DBA.LoginGroup is 'The group role of the logins of this database, which alone may connect to it.';
 insert into DBA.LoginGroup values (:'login_group');
 
+-- A superuser who installs the plant does first what a superuser does for each plant of a shared server: it makes the
+-- plant's groups among the rest.
+select rolsuper installer_is_superuser from pg_roles where rolname = current_user \gset
+\if :installer_is_superuser
+\ir ../server/plant.sql
+\endif
 select format('create role %I nologin', :'login_group') where to_regrole(:'login_group') is null \gexec
 -- No window makes a temporary table, and a login that made thousands in one transaction would fill the lock table
 -- that every database of the server shares.

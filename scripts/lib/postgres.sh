@@ -105,7 +105,7 @@ pg_conninfo() {
 pg_psql() {
     local conninfo=$1
     shift
-    if [[ $conninfo == *"host=$PG_SOCKET_PREFIX."* ]]; then
+    if [[ $conninfo == *"host=$PG_SOCKET_PREFIX."* && $conninfo != *user=* ]]; then
         conninfo="user=korva $conninfo"
     fi
     "$PG_BIN/psql" --dbname "$conninfo" "$@"

@@ -638,6 +638,28 @@ TEST_F(Rights, AReaderTakesNoLockThatOthersWaitFor) {
     EXPECT_EQ(outcomes(), "42501;42501;42501;42501;42501;");
 }
 
+// A login's sessions give up on a lock, a long statement and an idle transaction of themselves. A careless client may
+// lift those, but not the bound on temporary files, which the whole server's disk answers for.
+TEST_F(Rights, AddLoginBoundsTheLoginsSessions) {
+    const std::string other = std::string(std::getenv("KORVA_TEST_SERVER")) + " dbname=korvaother";
+    const std::string login = fmt::format("BOUNDED{}", getpid() % 10000);
+    Connection(other, "korva").run("select DBA.AddLogin(?, 'Bo Unded')", login);
+    EXPECT_EQ(show("select array_to_string(rolconfig, ' ') from pg_roles where rolname = ?", login),
+              "lock_timeout=5s statement_timeout=30min idle_in_transaction_session_timeout=4h");
+    {
+        Connection session(other, login);
+        EXPECT_EQ(ScratchCursor(session).text("select concat_ws(' ', current_setting('lock_timeout'), "
+                                              "current_setting('statement_timeout'), "
+                                              "current_setting('idle_in_transaction_session_timeout'), "
+                                              "current_setting('temp_file_limit'))"),
+                  "5s 30min 4h 4GB");
+        EXPECT_EQ(refusal(session, Sql("set temp_file_limit = -1")), "42501");
+        EXPECT_EQ(refusal(session, Sql("set statement_timeout = 0")), "");
+    }
+    Connection(other, "korva").run("delete from DBA.QZUsers where LoginID = ?", login);
+    db.run(Sql("drop role ?", Sql::identifier(login)));
+}
+
 TEST_F(Rights, AddLoginTakesNoRoleOfAnotherPlant) {
     EXPECT_EQ(refusal("select AddLogin('CLERK', 'Casey again')"), "LoginExists");
     for (const char* name : {"adams", "ABCDEFGHIJKLM", "1ADAMS", "AD AMS", "", "korva_user"})
@@ -701,7 +723,7 @@ TEST(SharedServer, ALoginOfOneDatabaseCannotConnectToAnother) {
     const std::string here = fmt::format("HERE{}", getpid());
     const std::string there = fmt::format("THERE{}", getpid());
     Connection(plant.conninfo(), "korva").run("select DBA.AddLogin(?, 'Of the demo plant')", here);
-    Connection(other, "korva").run("select DBA.AddLogin(?, 'Of the other plant')", there);
+    Connection(other, "korvaother_owner").run("select DBA.AddLogin(?, 'Of the other plant')", there);
 
     const auto reaches = [](const std::string& database, const std::string& login) {
         try {
@@ -721,6 +743,77 @@ TEST(SharedServer, ALoginOfOneDatabaseCannotConnectToAnother) {
     Connection(plant.conninfo(), "korva").run("delete from DBA.QZUsers where LoginID = ?", here);
     Connection(std::string(std::getenv("KORVA_TEST_SERVER")) + " dbname=postgres", "korva")
         .run(Sql("drop role ?, ?", Sql::identifier(here), Sql::identifier(there)));
+}
+
+// The other plant's owner, like every plant's owner on a shared server, may make no role: it makes its logins and sets
+// their passwords through what a superuser gave it, and can change no role or grant of another plant, nor take on
+// another owner or the role that makes logins.
+TEST(SharedServer, APlantsOwnerChangesNoRoleOfAnotherPlant) {
+    const PlantCopy plant;
+    const std::string server = std::getenv("KORVA_TEST_SERVER");
+    const std::string other = server + " dbname=korvaother";
+    const std::string here = fmt::format("HERE{}", getpid() % 100000);
+    const std::string there = fmt::format("THERE{}", getpid() % 100000);
+    const std::string rival = fmt::format("rival_owner_{}", getpid());
+    Connection superuser(server + " dbname=postgres", "korva");
+    const std::string group =
+        ScratchCursor(superuser).text("select ? || '_user'", plant.conninfo().substr(plant.conninfo().rfind('=') + 1));
+    // The copy stands for a plant whose owner is no superuser either.
+    superuser.run(Sql("create role ? login createdb", Sql::identifier(rival)));
+    superuser.run(Sql("grant ? to ? with admin option", Sql::identifier(group), Sql::identifier(rival)));
+    Connection(plant.conninfo(), "korva").run("select DBA.AddLogin(?, 'Of the demo plant')", here);
+
+    Connection owner(other, "korvaother_owner");
+    owner.run("select DBA.AddLogin(?, 'Of the other plant')", there);
+    owner.run("select korva_roles.SetPassword(?, 'Sesame 1')", there);
+    EXPECT_EQ(ScratchCursor(superuser).integer(
+                  "select (rolpassword like 'SCRAM-SHA-256$%')::int from pg_authid where rolname = ?", there),
+              1);
+    EXPECT_EQ(ScratchCursor(owner).text("select string_agg(roleid::regrole::text, ' ') from pg_auth_members "
+                                        "where member = to_regrole(quote_ident(?))",
+                                        there),
+              "korvaother_user");
+
+    const auto outcome = [](Connection& connection, const Sql& statement) {
+        try {
+            connection.run(statement);
+            return std::string("done");
+        } catch (const SqlError& error) {
+            return error.state();
+        }
+    };
+    const auto id = [](const std::string& name) { return Sql::identifier(name); };
+    for (const Sql& attack : {
+             Sql("alter role \"ADMIN\" password 'stolen'"),
+             Sql("alter role ? nologin", id(here)),
+             Sql("select korva_roles.SetPassword(?, 'stolen')", here),
+             Sql("select korva_roles.SetPassword('ADMIN', 'stolen')"),
+             Sql("grant ? to korvaother_owner", id(group)),
+             Sql("grant ? to korvaother_owner", id(rival)),
+             Sql("grant korva to korvaother_owner"),
+             Sql("grant korva_roles to korvaother_owner"),
+             Sql("set role korva_roles"),
+             Sql("alter role ? createrole", id(rival)),
+             Sql("alter role korvaother_owner createrole"),
+             Sql("create role THIEF login"),
+         })
+        EXPECT_EQ(outcome(owner, attack), "42501") << attack.numbered();
+    EXPECT_EQ(outcome(owner, Sql("select korva_roles.MakeLogin('CLERK')")), "42710");
+    // Its own group it may give to another plant's login or owner, which lets them in here only, and not take them
+    // over.
+    owner.run(Sql("grant korvaother_user to ?", id(here)));
+    EXPECT_EQ(outcome(owner, Sql("select korva_roles.SetPassword(?, 'stolen')", here)), "42501");
+    owner.run(Sql("revoke korvaother_user from ?", id(here)));
+    superuser.run(Sql("revoke ? from ?", id(group), id(rival)));
+    owner.run(Sql("grant korvaother_user to ?", id(rival)));
+    EXPECT_EQ(outcome(owner, Sql("select korva_roles.SetPassword(?, 'stolen')", rival)), "42501");
+    // Nor may the plant's logins make logins.
+    Connection login(other, there);
+    EXPECT_EQ(outcome(login, Sql("select korva_roles.MakeLogin('THIEF')")), "42501");
+
+    owner.run("delete from DBA.QZUsers where LoginID = ?", there);
+    Connection(plant.conninfo(), "korva").run("delete from DBA.QZUsers where LoginID = ?", here);
+    superuser.run(Sql("drop role ?, ?, ?", id(here), id(there), id(rival)));
 }
 
 } // namespace

@@ -277,6 +277,26 @@ TEST_F(Workbench, ARequestWaitsForItsOrders) {
     EXPECT_THAT(listed(), ElementsAre("REQ-WAIT1", "REQ-WAIT2"));
 }
 
+TEST_F(Workbench, ApproveAllGoesRoundWhatAnotherUserHoldsAndNamesIt) {
+    turnTo(kUsage);
+    const std::vector<std::string> pending = listed();
+    ASSERT_EQ(pending.size(), 3U);
+    {
+        // Another user holds the middle one, as a form does while the foreman works on it.
+        Transaction holding(db);
+        db.run("select from MF_MCHTransHdr where TrNo = ? for no key update", pending[1]);
+        approveAll();
+        EXPECT_EQ(user.expect("left open:").text,
+                  "1 document was left open:|1: Another user holds this record. Please try again in a moment. (" +
+                      pending[1] + ")");
+        EXPECT_THAT(listed(), ElementsAre(pending[1]));
+        EXPECT_TRUE(approved(pending[0]) && approved(pending[2]));
+    }
+    approveAll();
+    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_TRUE(approved(pending[1]));
+}
+
 TEST_F(Workbench, APostedRequestThatWaitsKeepsThePanelThoughTheListLeavesItOut) {
     db.run("update MF_PRTransHdr set Posted = 1 where TrNo = 'REQ-WAIT1'");
     turnTo(kRequest);

@@ -138,6 +138,7 @@ public:
             require(user_.cell("LIST", heading) == sought, "the locator finds " + sought + " under " + heading);
             user_.type("LOCATOR", "");
         }
+        searchInside(step, heading, sought);
         watch.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
         // From the end only the last page is held, so the page above must be read.
         watch.time(step + ".page_up", [&] { turnPage(user_, -kPage); });
@@ -151,6 +152,29 @@ public:
     Stopwatch watch;
 
 private:
+    /// A search that begins with "%" finds the text anywhere in the heading: a text that no row holds, which only an
+    /// index of the pieces of every text can tell at once, and the end of what the row in sight holds. A heading that
+    /// is read as a date or a number takes no "%", and is left out.
+    void searchInside(const std::string& step, const std::string& heading, const std::string& sought) {
+        constexpr size_t kPieceLength = 3;
+        user_.type("LOCATOR", "%ZZZNOTHERE");
+        if (user_.waiting() == ScriptedUser::Waiting::Message) {
+            user_.expect("");
+            user_.type("LOCATOR", "");
+            return;
+        }
+        user_.type("LOCATOR", "");
+        watch.time(step + ".search_nothing", [&] { user_.type("LOCATOR", "%ZZZNOTHERE"); });
+        require(listOf(user_).rows.empty(), "no row holds ZZZNOTHERE under " + heading);
+        if (sought.size() > kPieceLength) {
+            const std::string end = sought.substr(sought.size() - kPieceLength);
+            watch.time(step + ".search_inside", [&] { user_.type("LOCATOR", "%" + end); });
+            require(user_.cell("LIST", heading).find(end) != std::string::npos,
+                    "the search finds " + end + " under " + heading);
+        }
+        user_.type("LOCATOR", "");
+    }
+
     ScriptedUser user_;
 };
 

@@ -1,9 +1,11 @@
 #include "benchmarks.h"
 #include "korva/approval.h"
+#include "korva/issue.h"
 #include "support/scripted_user.h"
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace korva::bench {
@@ -112,27 +114,126 @@ private:
     std::thread thread_;
 };
 
-/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round.
+/// A clerk who keeps adding issue lines to the order whose machine usage waits, from a thread of its own, and how
+/// long, at the most, one of the clerk's statements waited for a lock.
+class BusyClerk {
+public:
+    explicit BusyClerk(const std::string& plant)
+        : user_(conninfoOf(plant), "CLERK"),
+          process_(user_.context().sql.integer("select pg_backend_pid()")),
+          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")),
+          typing_([this] { type(); }), watching_([this, plant] { watch(plant); }) {}
+    ~BusyClerk() { stop(); }
+
+    /// The longest wait in milliseconds.
+    double stop() {
+        done_ = true;
+        for (std::thread* thread : {&typing_, &watching_})
+            if (thread->joinable())
+                thread->join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        require(lines_ > 0, "the clerk stored a line while Approve All worked");
+        return longest_ * 1000;
+    }
+
+private:
+    void type() try {
+        user_.open(TMATERIALISSUE);
+        user_.press("INSERT");
+        user_.choose("LOC:TRTYPE", "Material issue");
+        user_.type("INT4:ORDERNO", order_);
+        while (!done_) {
+            user_.press("INSERT");
+            user_.type("INT2:ORDERLINENO", "10");
+            user_.type("INT2:ITEMID", "PAPER");
+            user_.type("INT2:QTYUSED", "1");
+            user_.press("OK");
+            // Beyond the plan the form says so once the line is stored.
+            if (user_.waiting() == test::ScriptedUser::Waiting::Message)
+                user_.expect("");
+            ++lines_;
+        }
+        user_.press("CANCEL");
+        user_.answer("Discard", true);
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+
+    /// The server tells since when a statement has waited for a lock, so that a wait is measured to within a look.
+    void watch(const std::string& plant) {
+        Connection db(conninfoOf(plant), "korva");
+        while (!done_) {
+            const Value waited = db.run("select max(extract(epoch from clock_timestamp() - waitstart))::text "
+                                        "from pg_locks where pid = ? and not granted",
+                                        process_)
+                                     .first();
+            if (!waited.null())
+                longest_ = std::max(longest_, std::stod(waited.text()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    test::ScriptedUser user_;
+    const int process_;
+    const std::string order_;
+    std::atomic<bool> done_ = false;
+    std::atomic<int> lines_ = 0;
+    std::exception_ptr failure_;
+    double longest_ = 0;
+    std::thread typing_;
+    std::thread watching_;
+};
+
+/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round. Beside
+/// another user, that user holds one of the documents all the while, as a form does, and a clerk keeps adding issue
+/// lines to their order.
 class BulkApprover {
 public:
     explicit BulkApprover(std::string plant) : plant_(std::move(plant)) {}
 
-    void round() {
+    void round(bool besideOthers = false) {
         const std::string copy = plant_ + "_copy";
         Connection server(conninfoOf("postgres"), "korva");
         server.run("create database ? template ? strategy file_copy", Sql::identifier(copy), Sql::identifier(plant_));
         {
             Connection owner(conninfoOf(copy), "korva");
             const int waiting = owner.run(kWaiting).first().integer();
-            require(waiting > 0, "machine usage waits in " + plant_);
+            require(waiting > 500, "more than 500 documents of machine usage wait in " + plant_);
             test::ScriptedUser user(conninfoOf(copy), "MANAGER");
             user.open(TPendingApproval);
             user.choose("SHEET5", "Machine Used");
+
+            Connection holder(conninfoOf(copy), "korva");
+            std::optional<Transaction> holding;
+            std::string held;
+            std::optional<BusyClerk> clerk;
+            if (besideOthers) {
+                holding.emplace(holder);
+                // The 501st in the order in which Approve All takes them, so that a good many stretches come before.
+                held = holder.run("select h.TrNo from MF_MCHTransHdr h join MF_MCHTransHdrApproval a using (SiteID, Sys) "
+                                  "where a.ApproverID = 'MANAGER' and a.Approved = 0 and a.Due = 1 and h.Approved = 0 "
+                                  "and h.Void_ = 0 order by SiteID, Sys offset 500 limit 1 for no key update of h")
+                           .first()
+                           .text();
+                clerk.emplace(copy);
+            }
             LockWatch locks(copy);
-            watch.time("approve_all", [&] { user.press("APPROVEALL:MCH"); });
+            watch.time(besideOthers ? "approve_all_beside_others" : "approve_all",
+                       [&] { user.press("APPROVEALL:MCH"); });
             longestLock = std::max(longestLock, locks.stop());
-            require(user.waiting() == test::ScriptedUser::Waiting::Window, "Approve All leaves nothing");
-            require(owner.run(kWaiting).first().integer() == 0, "Approve All approves all");
+            if (clerk)
+                longestWait = std::max(longestWait, clerk->stop());
+            if (besideOthers) {
+                require(user.expect("left open:").text ==
+                            "1 document was left open:|1: Another user holds this record. Please try again in a "
+                            "moment. (" + held + ")",
+                        "Approve All names the one document that another user holds");
+                require(owner.run(kWaiting).first().integer() == 1, "Approve All approves all others");
+            } else {
+                require(user.waiting() == test::ScriptedUser::Waiting::Window, "Approve All leaves nothing");
+                require(owner.run(kWaiting).first().integer() == 0, "Approve All approves all");
+            }
             user.press("EXIT");
         }
         server.run("drop database ? with (force)", Sql::identifier(copy));
@@ -140,6 +241,8 @@ public:
 
     Stopwatch watch;
     double longestLock = 0;
+    /// Of the clerk beside Approve All, in milliseconds.
+    double longestWait = 0;
 
 private:
     static constexpr const char* kWaiting =
@@ -166,11 +269,18 @@ void measureApproveAll(Report& report) {
     constexpr int kApproveRounds = 2;
     // A few seconds: what a clerk who wants one of those documents, or their stock, can bear to wait.
     constexpr double kLongestLock = 5;
+    // What a user cannot tell from an instant, and so the longest that a clerk's statement may wait for Approve All.
+    constexpr double kLongestWait = 50;
     BulkApprover many("backlog");
     BulkApprover few("approvals");
-    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }});
+    interleave(kApproveRounds,
+               {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(true); }});
     report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
+    // Going round the document that another user holds, and giving way to the clerk, costs it nothing that counts.
+    report.ratio("approve_all.ten_times_beside_others", many.watch.best("approve_all_beside_others"),
+                 few.watch.best("approve_all"), 12);
     report.figure("approve_all.longest_lock_seconds", std::max(many.longestLock, few.longestLock), kLongestLock);
+    report.figure("approve_all.clerks_longest_wait_ms", many.longestWait, kLongestWait);
 }
 
 } // namespace korva::bench

@@ -133,7 +133,8 @@ public:
         require(!listOf(user_).descending, "a click sorts by " + heading);
         watch.time(step + ".page_down", [&] { turnPage(user_, kPage); });
         // What the row in sight holds, as a user who searches for it would type it.
-        if (const std::string sought = user_.cell("LIST", heading); !sought.empty()) {
+        const std::string sought = user_.cell("LIST", heading);
+        if (!sought.empty()) {
             watch.time(step + ".locate", [&] { user_.type("LOCATOR", sought); });
             require(user_.cell("LIST", heading) == sought, "the locator finds " + sought + " under " + heading);
             user_.type("LOCATOR", "");

@@ -211,11 +211,13 @@ public:
             if (besideOthers) {
                 holding.emplace(holder);
                 // The 501st in the order in which Approve All takes them, so that a good many stretches come before.
+                // It is locked alone: a lock taken while reading past 500 others would hold them all.
                 held = holder.run("select h.TrNo from MF_MCHTransHdr h join MF_MCHTransHdrApproval a using (SiteID, Sys) "
                                   "where a.ApproverID = 'MANAGER' and a.Approved = 0 and a.Due = 1 and h.Approved = 0 "
-                                  "and h.Void_ = 0 order by SiteID, Sys offset 500 limit 1 for no key update of h")
+                                  "and h.Void_ = 0 order by SiteID, Sys offset 500 limit 1")
                            .first()
                            .text();
+                holder.run("select from MF_MCHTransHdr where TrNo = ? for no key update", held);
                 clerk.emplace(copy);
             }
             LockWatch locks(copy);

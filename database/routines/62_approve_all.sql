@@ -28,9 +28,9 @@ return 'Another user holds this record.|Please try again in a moment.';
 
 -- Approves, dated today, such documents of a kind in the order of their keys: all of them, or a stretch of those after
 -- a key, so that a caller can commit each stretch on its own and hold no lock for long. A stretch ends after so many
--- documents or 25 ms after it took its first, whichever comes first, so that a clerk who wants what it holds waits no
--- longer than that and one document; it has ended with the last document that it returns, and an empty one finds no
--- more. One that Approve would refuse stays open and the rest go on. The marks are 0 but for inventory documents;
+-- documents, or before one that would take it past 40 ms from its first as the slowest of them took, so that a clerk
+-- who wants what it holds waits no longer than that, or than one document; it has ended with the last document that
+-- it returns, and an empty one finds no more. One that Approve would refuse stays open and the rest go on. The marks are 0 but for inventory documents;
 -- sheets have no site or entity.
 --
 -- Each document is taken up on its own, with all that approving it locks. One that another user holds when its turn
@@ -46,9 +46,10 @@ returns setof DBA.ApprovalTaken
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 declare
     v_Patience constant text := current_setting('lock_timeout');
-    -- When the stretch took up the first document whose locks it keeps, and when the one at hand.
+    -- When the stretch took up the first document whose locks it keeps, when the one at hand, and the longest one took.
     v_Began timestamptz;
     v_Taken timestamptz;
+    v_Slowest interval := '0 s';
     v_Kept boolean;
     v_Listed AnyDocument[];
     v_Document AnyDocument;
@@ -106,9 +107,10 @@ begin
         end;
         if v_Kept then
             v_Began := coalesce(v_Began, v_Taken);
+            v_Slowest := greatest(v_Slowest, clock_timestamp() - v_Taken);
         end if;
         return next (v_Document.SiteID, v_Document.Sys, v_Document.TrNo, v_Refusal)::ApprovalTaken;
-        exit when p_Count is not null and clock_timestamp() - v_Began > interval '25 ms';
+        exit when p_Count is not null and clock_timestamp() - v_Began + v_Slowest > interval '40 ms';
     end loop;
 end
 $$;

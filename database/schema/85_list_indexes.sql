@@ -5,13 +5,14 @@
 -- sorted by has an index that gives its order, and each heading of text one on its capitals. Those
 -- on capitals serve the lookups too, which list other rows, and so take in the whole table.
 --
--- A search that begins with "%" finds the text anywhere. Each heading of text has an index of the
--- three-letter pieces of its capitals, which finds at once the few rows that hold a piece of three
--- letters or more, or that none does. A text that many rows hold is found sooner by reading the
--- list in its order until a page is full, and so is one of fewer than three letters, which has no
--- piece to look up: it is as quick as the text is common, and reads the whole list when no row
--- holds it. The planner chooses between the two. Where a table has more lists than one, each list
--- has its own index of capitals too, so that reading in its order wades through no other list's rows.
+-- A search that begins with "%" finds the text anywhere. Each heading of text that a list shows
+-- has an index of the three-letter pieces of its capitals, over the list's own rows, which finds
+-- at once the few rows that hold a piece of three letters or more, or that none does. A text that
+-- many rows hold is found sooner by reading the list in its order until a page is full, and so is
+-- one of fewer than three letters, which has no piece to look up: it is as quick as the text is
+-- common, and reads the whole list when no row holds it. The planner chooses between the two.
+-- Where a table has more lists than one, each list has its own index of capitals too, so that
+-- reading in its order wades through no other list's rows. The lookups keep their scan.
 --
 -- The three inventory browses share a table. Where a column would keep their rows apart (each
 -- has types and quantities of its own), each has an index on its own rows only, so as not to
@@ -42,15 +43,18 @@ begin
             ('MF_HATransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Approved, PeriodID, Labor,
                Shift}',
-             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}', '{}'),
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}',
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}'),
             ('MF_MCHTransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, Void_, Printed, Approved, PeriodID,
                ShiftName}',
-             '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}', '{}'),
-            ('MF_OrderHdr', 'true', '{}', '{TrNo}', '{}'),
+             '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}',
+             '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}'),
+            ('MF_OrderHdr', 'true', '{}', '{TrNo}', '{TrNo}'),
             ('MF_LabelHdr', 'true',
              '{RequestNo, NoRollJadi, NoRollAsal, ItemID, Process}',
-             '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}', '{}'))
+             '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}',
+             '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}'))
             l (Header, Shown, Sorted, Located, Searched)
     loop
         -- The key ends the order of every list.
@@ -64,11 +68,15 @@ begin
         end loop;
         foreach v_Column in array v_List.Located loop
             execute format('create index on DBA.%s (upper(%s), %s)', v_List.Header, v_Column, v_Key);
-            execute format('create index on DBA.%s using gin (upper(%s) gin_trgm_ops)', v_List.Header, v_Column);
         end loop;
         foreach v_Column in array v_List.Searched loop
-            execute format('create index on DBA.%s (upper(%s), %s) where %s',
-                           v_List.Header, v_Column, v_Key, v_List.Shown);
+            -- A list of the whole table is read in the order of the index on capitals above.
+            if v_List.Shown <> 'true' then
+                execute format('create index on DBA.%s (upper(%s), %s) where %s',
+                               v_List.Header, v_Column, v_Key, v_List.Shown);
+            end if;
+            execute format('create index on DBA.%s using gin (upper(%s) gin_trgm_ops) where %s',
+                           v_List.Header, v_Column, v_List.Shown);
         end loop;
     end loop;
 end

@@ -126,9 +126,9 @@ private:
         void add(const std::string& number, const std::string& refusal);
         Message told() const;
     };
-    /// The most documents that Approve All lists for one transaction, which ends 25 ms after it took up the first: a
-    /// few more than the quickest kinds approve in that time, so that a stretch seldom lists what it leaves to the next.
-    static constexpr int kStretch = 50;
+    /// The most documents that Approve All lists for one transaction, which ends before it would last 40 ms: about as
+    /// many as the quickest kinds approve in that time, so that a stretch seldom lists what it leaves to the next.
+    static constexpr int kStretch = 20;
 
     Control& listWithButtons();
     void takeHighlight();

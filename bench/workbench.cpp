@@ -80,11 +80,12 @@ private:
     test::ScriptedUser user_;
 };
 
-/// Watches, from a connection of its own, how long the transactions of the other connections to a plant last: as
+/// Watches, from a connection of its own, how long the transactions of a login's connections to a plant last: as
 /// long as each of them, it holds its locks.
 class LockWatch {
 public:
-    explicit LockWatch(const std::string& plant) : thread_([this, plant] { watch(plant); }) {}
+    LockWatch(const std::string& plant, std::string login)
+        : login_(std::move(login)), thread_([this, plant] { watch(plant); }) {}
     ~LockWatch() { stop(); }
 
     /// The longest in seconds.
@@ -100,8 +101,8 @@ private:
         Connection db(conninfoOf(plant), "korva");
         while (!done_) {
             const Value oldest = db.run("select max(extract(epoch from clock_timestamp() - xact_start))::text "
-                                        "from pg_stat_activity where datname = current_database() "
-                                        "and pid <> pg_backend_pid()")
+                                        "from pg_stat_activity where datname = current_database() and usename = ?",
+                                        login_)
                                      .first();
             if (!oldest.null())
                 longest_ = std::max(longest_, std::stod(oldest.text()));
@@ -109,6 +110,7 @@ private:
         }
     }
 
+    const std::string login_;
     std::atomic<bool> done_ = false;
     double longest_ = 0;
     std::thread thread_;
@@ -119,18 +121,14 @@ private:
 class BusyClerk {
 public:
     explicit BusyClerk(const std::string& plant)
-        : user_(conninfoOf(plant), "CLERK"),
-          process_(user_.context().sql.integer("select pg_backend_pid()")),
-          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")),
-          typing_([this] { type(); }), watching_([this, plant] { watch(plant); }) {}
-    ~BusyClerk() { stop(); }
+        : user_(conninfoOf(plant), "CLERK"), process_(user_.context().sql.integer("select pg_backend_pid()")),
+          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")), typing_([this] { type(); }),
+          watching_([this, plant] { watch(plant); }) {}
+    ~BusyClerk() { join(); }
 
     /// The longest wait in milliseconds.
     double stop() {
-        done_ = true;
-        for (std::thread* thread : {&typing_, &watching_})
-            if (thread->joinable())
-                thread->join();
+        join();
         if (failure_)
             std::rethrow_exception(failure_);
         require(lines_ > 0, "the clerk stored a line while Approve All worked");
@@ -138,6 +136,13 @@ public:
     }
 
 private:
+    void join() {
+        done_ = true;
+        for (std::thread* thread : {&typing_, &watching_})
+            if (thread->joinable())
+                thread->join();
+    }
+
     void type() try {
         user_.open(TMATERIALISSUE);
         user_.press("INSERT");
@@ -212,15 +217,17 @@ public:
                 holding.emplace(holder);
                 // The 501st in the order in which Approve All takes them, so that a good many stretches come before.
                 // It is locked alone: a lock taken while reading past 500 others would hold them all.
-                held = holder.run("select h.TrNo from MF_MCHTransHdr h join MF_MCHTransHdrApproval a using (SiteID, Sys) "
-                                  "where a.ApproverID = 'MANAGER' and a.Approved = 0 and a.Due = 1 and h.Approved = 0 "
-                                  "and h.Void_ = 0 order by SiteID, Sys offset 500 limit 1")
+                held = holder
+                           .run("select h.TrNo from MF_MCHTransHdr h "
+                                "join MF_MCHTransHdrApproval a using (SiteID, Sys) where a.ApproverID = 'MANAGER' "
+                                "and a.Approved = 0 and a.Due = 1 and h.Approved = 0 and h.Void_ = 0 "
+                                "order by SiteID, Sys offset 500 limit 1")
                            .first()
                            .text();
                 holder.run("select from MF_MCHTransHdr where TrNo = ? for no key update", held);
                 clerk.emplace(copy);
             }
-            LockWatch locks(copy);
+            LockWatch locks(copy, "MANAGER");
             watch.time(besideOthers ? "approve_all_beside_others" : "approve_all",
                        [&] { user.press("APPROVEALL:MCH"); });
             longestLock = std::max(longestLock, locks.stop());
@@ -229,7 +236,8 @@ public:
             if (besideOthers) {
                 require(user.expect("left open:").text ==
                             "1 document was left open:|1: Another user holds this record. Please try again in a "
-                            "moment. (" + held + ")",
+                            "moment. (" +
+                                held + ")",
                         "Approve All names the one document that another user holds");
                 require(owner.run(kWaiting).first().integer() == 1, "Approve All approves all others");
             } else {
@@ -275,8 +283,7 @@ void measureApproveAll(Report& report) {
     constexpr double kLongestWait = 50;
     BulkApprover many("backlog");
     BulkApprover few("approvals");
-    interleave(kApproveRounds,
-               {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(true); }});
+    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(true); }});
     report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
     // Going round the document that another user holds, and giving way to the clerk, costs it nothing that counts.
     report.ratio("approve_all.ten_times_beside_others", many.watch.best("approve_all_beside_others"),

@@ -49,7 +49,7 @@ declare
     -- When the stretch took up the first document whose locks it keeps, when the one at hand, and the longest one took.
     v_Began timestamptz;
     v_Taken timestamptz;
-    v_Slowest interval := '0 s';
+    v_Slowest interval := interval '0 s';
     v_Kept boolean;
     v_Listed AnyDocument[];
     v_Document AnyDocument;

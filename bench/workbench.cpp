@@ -80,15 +80,13 @@ private:
     test::ScriptedUser user_;
 };
 
-/// Watches, from a connection of its own, how long the transactions of a login's connections to a plant last: as
-/// long as each of them, it holds its locks.
-class LockWatch {
+/// Watches, from a connection of its own, the most seconds that a query of the server's activity answers.
+class Longest {
 public:
-    LockWatch(const std::string& plant, std::string login)
-        : login_(std::move(login)), thread_([this, plant] { watch(plant); }) {}
-    ~LockWatch() { stop(); }
+    Longest(const std::string& plant, Sql seconds)
+        : seconds_(std::move(seconds)), thread_([this, plant] { watch(plant); }) {}
+    ~Longest() { stop(); }
 
-    /// The longest in seconds.
     double stop() {
         done_ = true;
         if (thread_.joinable())
@@ -100,30 +98,41 @@ private:
     void watch(const std::string& plant) {
         Connection db(conninfoOf(plant), "korva");
         while (!done_) {
-            const Value oldest = db.run("select max(extract(epoch from clock_timestamp() - xact_start))::text "
-                                        "from pg_stat_activity where datname = current_database() and usename = ?",
-                                        login_)
-                                     .first();
-            if (!oldest.null())
-                longest_ = std::max(longest_, std::stod(oldest.text()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (const Value seconds = db.run(seconds_).first(); !seconds.null())
+                longest_ = std::max(longest_, std::stod(seconds.text()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
-    const std::string login_;
+    const Sql seconds_;
     std::atomic<bool> done_ = false;
     double longest_ = 0;
     std::thread thread_;
 };
+
+/// How long the transactions of a login's connections to a plant last: as long as each of them, it holds its locks.
+Sql longestTransaction(const std::string& login) {
+    return Sql("select max(extract(epoch from clock_timestamp() - xact_start))::text from pg_stat_activity "
+               "where datname = current_database() and usename = ?",
+               login);
+}
+
+/// How long a connection's statement has waited for a lock: the server tells since when, so that a wait is measured
+/// to within a look.
+Sql longestWait(int process) {
+    return Sql("select max(extract(epoch from clock_timestamp() - waitstart))::text from pg_locks "
+               "where pid = ? and not granted",
+               process);
+}
 
 /// A clerk who keeps adding issue lines to the order whose machine usage waits, from a thread of its own, and how
 /// long, at the most, one of the clerk's statements waited for a lock.
 class BusyClerk {
 public:
     explicit BusyClerk(const std::string& plant)
-        : user_(conninfoOf(plant), "CLERK"), process_(user_.context().sql.integer("select pg_backend_pid()")),
-          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")), typing_([this] { type(); }),
-          watching_([this, plant] { watch(plant); }) {}
+        : user_(conninfoOf(plant), "CLERK"),
+          waits_(plant, longestWait(user_.context().sql.integer("select pg_backend_pid()"))),
+          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")), typing_([this] { type(); }) {}
     ~BusyClerk() { join(); }
 
     /// The longest wait in milliseconds.
@@ -132,15 +141,14 @@ public:
         if (failure_)
             std::rethrow_exception(failure_);
         require(lines_ > 0, "the clerk stored a line while Approve All worked");
-        return longest_ * 1000;
+        return waits_.stop() * 1000;
     }
 
 private:
     void join() {
         done_ = true;
-        for (std::thread* thread : {&typing_, &watching_})
-            if (thread->joinable())
-                thread->join();
+        if (typing_.joinable())
+            typing_.join();
     }
 
     void type() try {
@@ -165,29 +173,13 @@ private:
         failure_ = std::current_exception();
     }
 
-    /// The server tells since when a statement has waited for a lock, so that a wait is measured to within a look.
-    void watch(const std::string& plant) {
-        Connection db(conninfoOf(plant), "korva");
-        while (!done_) {
-            const Value waited = db.run("select max(extract(epoch from clock_timestamp() - waitstart))::text "
-                                        "from pg_locks where pid = ? and not granted",
-                                        process_)
-                                     .first();
-            if (!waited.null())
-                longest_ = std::max(longest_, std::stod(waited.text()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
     test::ScriptedUser user_;
-    const int process_;
+    Longest waits_;
     const std::string order_;
     std::atomic<bool> done_ = false;
     std::atomic<int> lines_ = 0;
     std::exception_ptr failure_;
-    double longest_ = 0;
     std::thread typing_;
-    std::thread watching_;
 };
 
 /// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round. Beside
@@ -227,7 +219,7 @@ public:
                 holder.run("select from MF_MCHTransHdr where TrNo = ? for no key update", held);
                 clerk.emplace(copy);
             }
-            LockWatch locks(copy, "MANAGER");
+            Longest locks(copy, longestTransaction("MANAGER"));
             watch.time(besideOthers ? "approve_all_beside_others" : "approve_all",
                        [&] { user.press("APPROVEALL:MCH"); });
             longestLock = std::max(longestLock, locks.stop());

@@ -1,6 +1,5 @@
 #include "benchmarks.h"
 #include "korva/approval.h"
-#include "korva/issue.h"
 #include "support/scripted_user.h"
 
 #include <atomic>
@@ -125,14 +124,14 @@ Sql longestWait(int process) {
                process);
 }
 
-/// A clerk who keeps adding issue lines to the order whose machine usage waits, from a thread of its own, and how
-/// long, at the most, one of the clerk's statements waited for a lock.
+/// A clerk who keeps adding issue lines to the order whose machine usage waits, and changing them, from a thread of
+/// its own, as the issue form writes them; and how long, at the most, one of the clerk's statements waited for a lock.
 class BusyClerk {
 public:
     explicit BusyClerk(const std::string& plant)
-        : user_(conninfoOf(plant), "CLERK"),
-          waits_(plant, longestWait(user_.context().sql.integer("select pg_backend_pid()"))),
-          order_(user_.context().sql.text("select max(OrderNo) from MF_MCHTransDtl")), typing_([this] { type(); }) {}
+        : owner_(conninfoOf(plant), "korva"), clerk_(conninfoOf(plant), "CLERK"),
+          waits_(plant, longestWait(clerk_.run("select pg_backend_pid()").first().integer())),
+          typing_([this] { type(); }) {}
     ~BusyClerk() { join(); }
 
     /// The longest wait in milliseconds.
@@ -152,30 +151,37 @@ private:
     }
 
     void type() try {
-        user_.open(TMATERIALISSUE);
-        user_.press("INSERT");
-        user_.choose("LOC:TRTYPE", "Material issue");
-        user_.type("INT4:ORDERNO", order_);
+        // The header is there before the clerk begins, as the form stores it before its lines.
+        const Rows issue = owner_.run(
+            "insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, Mf, "
+            "MfRet, TrDate, TrTime, OrderNo, TrManualRef2, TaxInvoiceNo, LocationID, TaxCalc, CurrencyID, Added_by) "
+            "select 'MAIN', p.PeriodID, o.EntityID, RatePeriod('COM', current_date), RatePeriod('TAX', current_date), "
+            "INGetNewTrNo('IMQ', p.PeriodID), 'IMQ', 6, 1, 0, current_date, '00:00', o.TrNo, o.TrManualRef, "
+            "o.TrManualRef2, o.LocationID, 'N', 'USD', 'CLERK' "
+            "from MF_OrderHdr o, QZPeriod p where o.TrNo = (select max(OrderNo) from MF_MCHTransDtl) "
+            "and current_date between p.StartDate and p.EndDate returning Sys");
+        const Rows plan = owner_.run("select m.OperNo, m.Sys2, m.PKSys, i.Inventory_Unit from PlannedMaterial m "
+                                     "join INItem i using (ItemID) where m.ItemID = 'PAPER' "
+                                     "and m.OrderNo = (select max(OrderNo) from MF_MCHTransDtl)");
+        require(issue.size() == 1 && plan.size() == 1, "the clerk's order plans paper");
+        const Value sys = issue.first();
         while (!done_) {
-            user_.press("INSERT");
-            user_.type("INT2:ORDERLINENO", "10");
-            user_.type("INT2:ITEMID", "PAPER");
-            user_.type("INT2:QTYUSED", "1");
-            user_.press("OK");
-            // Beyond the plan the form says so once the line is stored.
-            if (user_.waiting() == test::ScriptedUser::Waiting::Message)
-                user_.expect("");
+            clerk_.run(
+                "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT, QTYUSED, OrderLineNo, "
+                "Numeric1, InvDiscAmt, SourceModule) values ('MAIN', ?, 'PAPER', 'FLOOR', ?, 1, 1, ?, ?, ?, 'MF')",
+                sys, plan.at(0, 3), plan.at(0, 0), plan.at(0, 1), plan.at(0, 2));
+            clerk_.run("update INTransDtl set QT = 2, QTYUSED = 2 where SiteID = 'MAIN' and Sys = ? "
+                       "and LineNo = (select max(LineNo) from INTransDtl where SiteID = 'MAIN' and Sys = ?)",
+                       sys, sys);
             ++lines_;
         }
-        user_.press("CANCEL");
-        user_.answer("Discard", true);
     } catch (...) {
         failure_ = std::current_exception();
     }
 
-    test::ScriptedUser user_;
+    Connection owner_;
+    Connection clerk_;
     Longest waits_;
-    const std::string order_;
     std::atomic<bool> done_ = false;
     std::atomic<int> lines_ = 0;
     std::exception_ptr failure_;

@@ -1,10 +1,15 @@
 -- Approve All: the login's rows that the workbench lists under the same ranges and locator.
 
 -- Whether a text begins with what was typed into a list's locator, in any letter case; only % is a wildcard. Every
--- list narrows by it, so it is left for the planner to inline: the capitals' indexes then find the beginning.
+-- list narrows by it, so it is left for the planner to inline: the capitals' indexes then find the beginning, and
+-- those of three-letter pieces a text typed after a %. Typed after a % with no three letters together, the text has no
+-- piece to look up, and the index of pieces would be read whole: the capitals are then compared in a form that no
+-- index holds, so that the list is read in its order until a page is full.
 create function DBA.BeginsAsTyped(p_Text text, p_Typed text) returns boolean
 language sql immutable
-return upper(p_Text) like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%';
+return case when p_Typed like '\%%' and p_Typed !~ '[[:alnum:]]{3}'
+            then (upper(p_Text) || '') like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%'
+            else upper(p_Text) like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%' end;
 grant execute on function DBA.BeginsAsTyped(text, text) to :"login_group";
 
 -- Whether a list sorted by its date (column 1), number (2) or reference (3) shows the document under the locator.

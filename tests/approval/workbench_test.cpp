@@ -192,7 +192,9 @@ TEST_F(Workbench, ApproveAllTakesExactlyWhatTheLocatorLeaves) {
     const Date otherDay = Date::today() + (Date::today().day() == 1 ? 1 : -1);
     const Search searches[] = {{"Manual Ref.", "a_", {"A_1"}},
                                {"Manual Ref.", "a\\ ", {"A\\2"}},
-                               {"Manual Ref.", "%x", {"AX3", "BX4"}},
+                               // Three letters after the % are looked up by their pieces, fewer read the list.
+                               {"Manual Ref.", "%ax3", {"AX3"}},
+                               {"Manual Ref.", "%x", {"BX4"}},
                                {"Manual Ref.", "o'", {"O'5"}},
                                {"Date", otherDay.shown(), {"DATED"}}};
     for (const char* reference : {"A_1", "A\\2", "AX3", "BX4", "O'5", "DATED", "LEFT"})

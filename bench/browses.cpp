@@ -154,10 +154,10 @@ public:
 
 private:
     /// A search that begins with "%" finds the text anywhere in the heading: a text that no row holds, which only an
-    /// index of the pieces of every text can tell at once, and the end of what the row in sight holds. A heading that
-    /// is read as a date or a number takes no "%", and is left out.
+    /// index of the pieces of every text can tell at once, and the end of what the row in sight holds, of three
+    /// letters, which have a piece to look up, and of two, which have none. A heading that is read as a date or a
+    /// number takes no "%", and is left out.
     void searchInside(const std::string& step, const std::string& heading, const std::string& sought) {
-        constexpr size_t kPieceLength = 3;
         user_.type("LOCATOR", "%ZZZNOTHERE");
         if (user_.waiting() == ScriptedUser::Waiting::Message) {
             user_.expect("");
@@ -167,9 +167,11 @@ private:
         user_.type("LOCATOR", "");
         watch.time(step + ".search_nothing", [&] { user_.type("LOCATOR", "%ZZZNOTHERE"); });
         require(listOf(user_).rows.empty(), "no row holds ZZZNOTHERE under " + heading);
-        if (sought.size() > kPieceLength) {
-            const std::string end = sought.substr(sought.size() - kPieceLength);
-            watch.time(step + ".search_inside", [&] { user_.type("LOCATOR", "%" + end); });
+        for (const auto& [length, name] : {std::pair{3U, ".search_inside"}, {2U, ".search_short"}}) {
+            if (sought.size() <= length)
+                continue;
+            const std::string end = sought.substr(sought.size() - length);
+            watch.time(step + name, [&] { user_.type("LOCATOR", "%" + end); });
             require(user_.cell("LIST", heading).find(end) != std::string::npos,
                     "the search finds " + end + " under " + heading);
         }

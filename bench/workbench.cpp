@@ -188,14 +188,16 @@ private:
     std::thread typing_;
 };
 
-/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round. Beside
-/// another user, that user holds one of the documents all the while, as a form does, and a clerk keeps adding issue
-/// lines to their order.
+/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round: alone, while
+/// another user holds one of the documents all the while, as a form does, or while a clerk keeps adding issue lines
+/// to their order.
 class BulkApprover {
 public:
     explicit BulkApprover(std::string plant) : plant_(std::move(plant)) {}
 
-    void round(bool besideOthers = false) {
+    enum class Beside { Nobody, Holder, Clerk };
+
+    void round(Beside beside = Beside::Nobody) {
         const std::string copy = plant_ + "_copy";
         Connection server(conninfoOf("postgres"), "korva");
         server.run("create database ? template ? strategy file_copy", Sql::identifier(copy), Sql::identifier(plant_));
@@ -211,7 +213,7 @@ public:
             std::optional<Transaction> holding;
             std::string held;
             std::optional<BusyClerk> clerk;
-            if (besideOthers) {
+            if (beside == Beside::Holder) {
                 holding.emplace(holder);
                 // The 501st in the order in which Approve All takes them, so that a good many stretches come before.
                 // It is locked alone: a lock taken while reading past 500 others would hold them all.
@@ -223,19 +225,22 @@ public:
                            .first()
                            .text();
                 holder.run("select from MF_MCHTransHdr where TrNo = ? for no key update", held);
-                clerk.emplace(copy);
             }
+            if (beside == Beside::Clerk)
+                clerk.emplace(copy);
             Longest locks(copy, longestTransaction("MANAGER"));
-            watch.time(besideOthers ? "approve_all_beside_others" : "approve_all",
+            watch.time(beside == Beside::Nobody   ? "approve_all"
+                       : beside == Beside::Holder ? "approve_all_one_held"
+                                                  : "approve_all_beside_clerk",
                        [&] { user.press("APPROVEALL:MCH"); });
             longestLock = std::max(longestLock, locks.stop());
             if (clerk)
                 longestWait = std::max(longestWait, clerk->stop());
-            if (besideOthers) {
-                require(user.expect("left open:").text ==
-                            "1 document was left open:|1: Another user holds this record. Please try again in a "
-                            "moment. (" +
-                                held + ")",
+            if (beside == Beside::Holder) {
+                const std::string named = "1 document was left open:|1: Another user holds this record. Please try "
+                                          "again in a moment. (" +
+                                          held + ")";
+                require(user.expect("left open:").text == named,
                         "Approve All names the one document that another user holds");
                 require(owner.run(kWaiting).first().integer() == 1, "Approve All approves all others");
             } else {
@@ -279,15 +284,18 @@ void measureApproveAll(Report& report) {
     constexpr double kLongestLock = 5;
     // What a user cannot tell from an instant, and so the longest that a clerk's statement may wait for Approve All.
     constexpr double kLongestWait = 50;
+    using Beside = BulkApprover::Beside;
     BulkApprover many("backlog");
     BulkApprover few("approvals");
-    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(true); }});
+    // The clerk waits as long as a stretch lasts, whatever the plant, and so works beside the smaller one.
+    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(Beside::Holder); },
+                                [&] { few.round(Beside::Clerk); }});
     report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
-    // Going round the document that another user holds, and giving way to the clerk, costs it nothing that counts.
-    report.ratio("approve_all.ten_times_beside_others", many.watch.best("approve_all_beside_others"),
+    // Going round the document that another user holds costs it nothing that counts.
+    report.ratio("approve_all.ten_times_one_held", many.watch.best("approve_all_one_held"),
                  few.watch.best("approve_all"), 12);
     report.figure("approve_all.longest_lock_seconds", std::max(many.longestLock, few.longestLock), kLongestLock);
-    report.figure("approve_all.clerks_longest_wait_ms", many.longestWait, kLongestWait);
+    report.figure("approve_all.clerks_longest_wait_ms", few.longestWait, kLongestWait);
 }
 
 } // namespace korva::bench

@@ -133,11 +133,13 @@ public:
         require(!listOf(user_).descending, "a click sorts by " + heading);
         watch.time(step + ".page_down", [&] { turnPage(user_, kPage); });
         // What the row in sight holds, as a user who searches for it would type it.
-        if (const std::string sought = user_.cell("LIST", heading); !sought.empty()) {
+        const std::string sought = user_.cell("LIST", heading);
+        if (!sought.empty()) {
             watch.time(step + ".locate", [&] { user_.type("LOCATOR", sought); });
             require(user_.cell("LIST", heading) == sought, "the locator finds " + sought + " under " + heading);
             user_.type("LOCATOR", "");
         }
+        searchInside(step, heading, sought);
         watch.time(step + ".jump_to_end", [&] { user_.key(Action::Last); });
         // From the end only the last page is held, so the page above must be read.
         watch.time(step + ".page_up", [&] { turnPage(user_, -kPage); });
@@ -151,6 +153,31 @@ public:
     Stopwatch watch;
 
 private:
+    /// A search that begins with "%" finds the text anywhere in the heading: a text that no row holds, which only an
+    /// index of the pieces of every text can tell at once, and the end of what the row in sight holds, of three
+    /// letters, which have a piece to look up, and of two, which have none. A heading that is read as a date or a
+    /// number takes no "%", and is left out.
+    void searchInside(const std::string& step, const std::string& heading, const std::string& sought) {
+        user_.type("LOCATOR", "%ZZZNOTHERE");
+        if (user_.waiting() == ScriptedUser::Waiting::Message) {
+            user_.expect("");
+            user_.type("LOCATOR", "");
+            return;
+        }
+        user_.type("LOCATOR", "");
+        watch.time(step + ".search_nothing", [&] { user_.type("LOCATOR", "%ZZZNOTHERE"); });
+        require(listOf(user_).rows.empty(), "no row holds ZZZNOTHERE under " + heading);
+        for (const auto& [length, name] : {std::pair{3U, ".search_inside"}, {2U, ".search_short"}}) {
+            if (sought.size() <= length)
+                continue;
+            const std::string end = sought.substr(sought.size() - length);
+            watch.time(step + name, [&] { user_.type("LOCATOR", "%" + end); });
+            require(user_.cell("LIST", heading).find(end) != std::string::npos,
+                    "the search finds " + end + " under " + heading);
+        }
+        user_.type("LOCATOR", "");
+    }
+
     ScriptedUser user_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace korva::bench {
@@ -78,14 +79,13 @@ private:
     test::ScriptedUser user_;
 };
 
-/// Watches, from a connection of its own, how long the transactions of the other connections to a plant last: as
-/// long as each of them, it holds its locks.
-class LockWatch {
+/// Watches, from a connection of its own, the most seconds that a query of the server's activity answers.
+class Longest {
 public:
-    explicit LockWatch(const std::string& plant) : thread_([this, plant] { watch(plant); }) {}
-    ~LockWatch() { stop(); }
+    Longest(const std::string& plant, Sql seconds)
+        : seconds_(std::move(seconds)), thread_([this, plant] { watch(plant); }) {}
+    ~Longest() { stop(); }
 
-    /// The longest in seconds.
     double stop() {
         done_ = true;
         if (thread_.joinable())
@@ -97,42 +97,156 @@ private:
     void watch(const std::string& plant) {
         Connection db(conninfoOf(plant), "korva");
         while (!done_) {
-            const Value oldest = db.run("select max(extract(epoch from clock_timestamp() - xact_start))::text "
-                                        "from pg_stat_activity where datname = current_database() "
-                                        "and pid <> pg_backend_pid()")
-                                     .first();
-            if (!oldest.null())
-                longest_ = std::max(longest_, std::stod(oldest.text()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (const Value seconds = db.run(seconds_).first(); !seconds.null())
+                longest_ = std::max(longest_, std::stod(seconds.text()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
+    const Sql seconds_;
     std::atomic<bool> done_ = false;
     double longest_ = 0;
     std::thread thread_;
 };
 
-/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round.
+/// How long the transactions of a login's connections to a plant last: as long as each of them, it holds its locks.
+Sql longestTransaction(const std::string& login) {
+    return Sql("select max(extract(epoch from clock_timestamp() - xact_start))::text from pg_stat_activity "
+               "where datname = current_database() and usename = ?",
+               login);
+}
+
+/// How long a connection's statement has waited for a lock: the server tells since when, so that a wait is measured
+/// to within a look.
+Sql longestWait(int process) {
+    return Sql("select max(extract(epoch from clock_timestamp() - waitstart))::text from pg_locks "
+               "where pid = ? and not granted",
+               process);
+}
+
+/// A clerk who keeps adding issue lines to the order whose machine usage waits, and changing them, from a thread of
+/// its own, as the issue form writes them; and how long, at the most, one of the clerk's statements waited for a lock.
+class BusyClerk {
+public:
+    explicit BusyClerk(const std::string& plant)
+        : owner_(conninfoOf(plant), "korva"), clerk_(conninfoOf(plant), "CLERK"),
+          waits_(plant, longestWait(clerk_.run("select pg_backend_pid()").first().integer())),
+          typing_([this] { type(); }) {}
+    ~BusyClerk() { join(); }
+
+    /// The longest wait in milliseconds.
+    double stop() {
+        join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        require(lines_ > 0, "the clerk stored a line while Approve All worked");
+        return waits_.stop() * 1000;
+    }
+
+private:
+    void join() {
+        done_ = true;
+        if (typing_.joinable())
+            typing_.join();
+    }
+
+    void type() try {
+        // The header is there before the clerk begins, as the form stores it before its lines.
+        const Rows issue = owner_.run(
+            "insert into INTransHdr (SiteID, PeriodID, EntityID, XRPeriod, XRPeriodTax, TrNo, TrType, TransCode, Mf, "
+            "MfRet, TrDate, TrTime, OrderNo, TrManualRef2, TaxInvoiceNo, LocationID, TaxCalc, CurrencyID, Added_by) "
+            "select 'MAIN', p.PeriodID, o.EntityID, RatePeriod('COM', current_date), RatePeriod('TAX', current_date), "
+            "INGetNewTrNo('IMQ', p.PeriodID), 'IMQ', 6, 1, 0, current_date, '00:00', o.TrNo, o.TrManualRef, "
+            "o.TrManualRef2, o.LocationID, 'N', 'USD', 'CLERK' "
+            "from MF_OrderHdr o, QZPeriod p where o.TrNo = (select max(OrderNo) from MF_MCHTransDtl) "
+            "and current_date between p.StartDate and p.EndDate returning Sys");
+        const Rows plan = owner_.run("select m.OperNo, m.Sys2, m.PKSys, i.Inventory_Unit from PlannedMaterial m "
+                                     "join INItem i using (ItemID) where m.ItemID = 'PAPER' "
+                                     "and m.OrderNo = (select max(OrderNo) from MF_MCHTransDtl)");
+        require(issue.size() == 1 && plan.size() == 1, "the clerk's order plans paper");
+        const Value sys = issue.first();
+        while (!done_) {
+            clerk_.run(
+                "insert into INTransDtl (SiteID, Sys, ItemID, LocationID, UnitID, QT, QTYUSED, OrderLineNo, "
+                "Numeric1, InvDiscAmt, SourceModule) values ('MAIN', ?, 'PAPER', 'FLOOR', ?, 1, 1, ?, ?, ?, 'MF')",
+                sys, plan.at(0, 3), plan.at(0, 0), plan.at(0, 1), plan.at(0, 2));
+            clerk_.run("update INTransDtl set QT = 2, QTYUSED = 2 where SiteID = 'MAIN' and Sys = ? "
+                       "and LineNo = (select max(LineNo) from INTransDtl where SiteID = 'MAIN' and Sys = ?)",
+                       sys, sys);
+            ++lines_;
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+
+    Connection owner_;
+    Connection clerk_;
+    Longest waits_;
+    std::atomic<bool> done_ = false;
+    std::atomic<int> lines_ = 0;
+    std::exception_ptr failure_;
+    std::thread typing_;
+};
+
+/// The manager approves all machine usage that waits, in a copy of a plant made afresh for each round: alone, while
+/// another user holds one of the documents all the while, as a form does, or while a clerk keeps adding issue lines
+/// to their order.
 class BulkApprover {
 public:
     explicit BulkApprover(std::string plant) : plant_(std::move(plant)) {}
 
-    void round() {
+    enum class Beside { Nobody, Holder, Clerk };
+
+    void round(Beside beside = Beside::Nobody) {
         const std::string copy = plant_ + "_copy";
         Connection server(conninfoOf("postgres"), "korva");
         server.run("create database ? template ? strategy file_copy", Sql::identifier(copy), Sql::identifier(plant_));
         {
             Connection owner(conninfoOf(copy), "korva");
             const int waiting = owner.run(kWaiting).first().integer();
-            require(waiting > 0, "machine usage waits in " + plant_);
+            require(waiting > 500, "more than 500 documents of machine usage wait in " + plant_);
             test::ScriptedUser user(conninfoOf(copy), "MANAGER");
             user.open(TPendingApproval);
             user.choose("SHEET5", "Machine Used");
-            LockWatch locks(copy);
-            watch.time("approve_all", [&] { user.press("APPROVEALL:MCH"); });
+
+            Connection holder(conninfoOf(copy), "korva");
+            std::optional<Transaction> holding;
+            std::string held;
+            std::optional<BusyClerk> clerk;
+            if (beside == Beside::Holder) {
+                holding.emplace(holder);
+                // The 501st in the order in which Approve All takes them, so that a good many stretches come before.
+                // It is locked alone: a lock taken while reading past 500 others would hold them all.
+                held = holder
+                           .run("select h.TrNo from MF_MCHTransHdr h "
+                                "join MF_MCHTransHdrApproval a using (SiteID, Sys) where a.ApproverID = 'MANAGER' "
+                                "and a.Approved = 0 and a.Due = 1 and h.Approved = 0 and h.Void_ = 0 "
+                                "order by SiteID, Sys offset 500 limit 1")
+                           .first()
+                           .text();
+                holder.run("select from MF_MCHTransHdr where TrNo = ? for no key update", held);
+            }
+            if (beside == Beside::Clerk)
+                clerk.emplace(copy);
+            Longest locks(copy, longestTransaction("MANAGER"));
+            watch.time(beside == Beside::Nobody   ? "approve_all"
+                       : beside == Beside::Holder ? "approve_all_one_held"
+                                                  : "approve_all_beside_clerk",
+                       [&] { user.press("APPROVEALL:MCH"); });
             longestLock = std::max(longestLock, locks.stop());
-            require(user.waiting() == test::ScriptedUser::Waiting::Window, "Approve All leaves nothing");
-            require(owner.run(kWaiting).first().integer() == 0, "Approve All approves all");
+            if (clerk)
+                longestWait = std::max(longestWait, clerk->stop());
+            if (beside == Beside::Holder) {
+                const std::string named = "1 document was left open:|1: Another user holds this record. Please try "
+                                          "again in a moment. (" +
+                                          held + ")";
+                require(user.expect("left open:").text == named,
+                        "Approve All names the one document that another user holds");
+                require(owner.run(kWaiting).first().integer() == 1, "Approve All approves all others");
+            } else {
+                require(user.waiting() == test::ScriptedUser::Waiting::Window, "Approve All leaves nothing");
+                require(owner.run(kWaiting).first().integer() == 0, "Approve All approves all");
+            }
             user.press("EXIT");
         }
         server.run("drop database ? with (force)", Sql::identifier(copy));
@@ -140,6 +254,8 @@ public:
 
     Stopwatch watch;
     double longestLock = 0;
+    /// Of the clerk beside Approve All, in milliseconds.
+    double longestWait = 0;
 
 private:
     static constexpr const char* kWaiting =
@@ -166,11 +282,20 @@ void measureApproveAll(Report& report) {
     constexpr int kApproveRounds = 2;
     // A few seconds: what a clerk who wants one of those documents, or their stock, can bear to wait.
     constexpr double kLongestLock = 5;
+    // What a user cannot tell from an instant, and so the longest that a clerk's statement may wait for Approve All.
+    constexpr double kLongestWait = 50;
+    using Beside = BulkApprover::Beside;
     BulkApprover many("backlog");
     BulkApprover few("approvals");
-    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }});
+    // The clerk waits as long as a stretch lasts, whatever the plant, and so works beside the smaller one.
+    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(Beside::Holder); },
+                                [&] { few.round(Beside::Clerk); }});
     report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
+    // Going round the document that another user holds costs it nothing that counts.
+    report.ratio("approve_all.ten_times_one_held", many.watch.best("approve_all_one_held"),
+                 few.watch.best("approve_all"), 12);
     report.figure("approve_all.longest_lock_seconds", std::max(many.longestLock, few.longestLock), kLongestLock);
+    report.figure("approve_all.clerks_longest_wait_ms", few.longestWait, kLongestWait);
 }
 
 } // namespace korva::bench

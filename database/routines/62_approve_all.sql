@@ -1,10 +1,15 @@
 -- Approve All: the login's rows that the workbench lists under the same ranges and locator.
 
 -- Whether a text begins with what was typed into a list's locator, in any letter case; only % is a wildcard. Every
--- list narrows by it, so it is left for the planner to inline: the capitals' indexes then find the beginning.
+-- list narrows by it, so it is left for the planner to inline: the capitals' indexes then find the beginning, and
+-- those of three-letter pieces a text typed after a %. Typed after a % with no three letters together, the text has no
+-- piece to look up, and the index of pieces would be read whole: the capitals are then compared in a form that no
+-- index holds, so that the list is read in its order until a page is full.
 create function DBA.BeginsAsTyped(p_Text text, p_Typed text) returns boolean
 language sql immutable
-return upper(p_Text) like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%';
+return case when p_Typed like '\%%' and p_Typed !~ '[[:alnum:]]{3}'
+            then (upper(p_Text) || '') like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%'
+            else upper(p_Text) like upper(replace(replace(p_Typed, '\', '\\'), '_', '\_')) || '%' end;
 grant execute on function DBA.BeginsAsTyped(text, text) to :"login_group";
 
 -- Whether a list sorted by its date (column 1), number (2) or reference (3) shows the document under the locator.
@@ -21,11 +26,23 @@ end;
 -- why the document stays open.
 create type DBA.ApprovalTaken as (SiteID text, Sys integer, TrNo text, Refusal text);
 
+-- The words for a document that another user holds, the same whoever it is, so that Approve All tells all of them as one.
+create function DBA.HeldWords() returns text
+language sql immutable
+return 'Another user holds this record.|Please try again in a moment.';
+
 -- Approves, dated today, such documents of a kind in the order of their keys: all of them, or a stretch of those after
 -- a key, so that a caller can commit each stretch on its own and hold no lock for long. A stretch ends after so many
--- documents or after a second, whichever comes first; it has ended with the last document that it returns, and an empty
--- one finds no more. One that Approve would refuse, or that another user is working on, stays open and the rest go on.
--- The marks are 0 but for inventory documents; sheets have no site or entity.
+-- documents, or before one that would take it past 40 ms from its first as the slowest of them took, so that a clerk
+-- who wants what it holds waits no longer than that, or than one document; it has ended with the last document that
+-- it returns, and an empty one finds no more. One that Approve would refuse stays open and the rest go on. The marks are 0 but for inventory documents;
+-- sheets have no site or entity.
+--
+-- Each document is taken up on its own, with all that approving it locks. One that another user holds when its turn
+-- comes is left open at once, with the words for a record in use, and named; one that another user takes up after
+-- its turn waits for the stretch to end and then finds it approved. Only the first document that a stretch takes may
+-- wait for what it needs, since the stretch holds nothing yet: the next ones come after it, out of the order of locks,
+-- and so give way within moments, and the stretch ends before the one that would wait and begins the next with it.
 create function DBA.ApproveAll(p_Kind text, p_Site1 text, p_Site2 text, p_Entity1 text, p_Entity2 text,
                                p_Period1 integer, p_Period2 integer, p_Login text, p_Date date, p_Pattern text,
                                p_SortColumn integer, p_TransCode integer, p_MfRet integer,
@@ -33,9 +50,15 @@ create function DBA.ApproveAll(p_Kind text, p_Site1 text, p_Site2 text, p_Entity
 returns setof DBA.ApprovalTaken
 language plpgsql set plan_cache_mode = force_custom_plan as $$
 declare
-    v_Start constant timestamptz := clock_timestamp();
+    v_Patience constant text := current_setting('lock_timeout');
+    -- When the stretch took up the first document whose locks it keeps, when the one at hand, and the longest one took.
+    v_Began timestamptz;
+    v_Taken timestamptz;
+    v_Slowest interval := interval '0 s';
+    v_Kept boolean;
     v_Listed AnyDocument[];
     v_Document AnyDocument;
+    v_Locked integer;
     v_Refusal text;
 begin
     perform RequireRight(case p_Kind when 'IN' then 'MF_IN_ApproveAll' when 'MFR' then 'MF_PR_ApproveAll'
@@ -55,21 +78,18 @@ begin
         order by d.SiteID, d.Sys
         limit p_Count);
 
-    -- Approving these two kinds moves stock. Its locks are taken at once, since one by one they would be out of order.
-    if p_Kind = 'MFM' then
-        perform LockMachineWork(array(select (SiteID, Sys)::DocumentKey from unnest(v_Listed)), null);
-    elsif p_Kind = 'INI' then
-        perform LockStock(array(
-            select m from unnest(v_Listed) d
-            join INItemInspectSheet s on s.LaNo = d.TrNo
-            join MF_TrType t on t.TrType = s.TrType and t.QCTransfer = 1
-            cross join unnest(MovesOf(21, s.ItemID, s.LocationID, t.QCPassedLocationID, s.PeriodID, null, 0)) m));
-    end if;
-
     foreach v_Document in array v_Listed loop
+        v_Kept := false;
         begin
-            perform LockParent(p_Kind, v_Document.SiteID, v_Document.Sys);
-            v_Refusal := ApprovalRefusal(p_Kind, v_Document.SiteID, v_Document.Sys);
+            if v_Began is not null then
+                perform set_config('lock_timeout', '10ms', true);
+            end if;
+            v_Taken := clock_timestamp();
+            execute format('select 1 from %s where %s for no key update skip locked',
+                           HeaderTable(p_Kind), KeyCondition(p_Kind))
+                into v_Locked using v_Document.SiteID, v_Document.Sys;
+            v_Refusal := case when v_Locked is null then HeldWords()
+                              else ApprovalRefusal(p_Kind, v_Document.SiteID, v_Document.Sys) end;
             if v_Refusal = '' then
                 execute format('update %sApproval set Approved = 1 %s where %s and ApproverID = $3',
                                HeaderTable(p_Kind), case when p_Kind <> 'INI' then ', ApprovedDate = PlantDay()' end,
@@ -79,11 +99,23 @@ begin
                     perform MF_MCHApproveImpact(v_Document.SiteID, v_Document.Sys, p_Login);
                 end if;
             end if;
-        exception when sqlstate 'KV000' or lock_not_available then
-            v_Refusal := sqlerrm;
+            perform set_config('lock_timeout', v_Patience, true);
+            v_Kept := v_Locked is not null;
+        exception
+            when sqlstate 'KV000' then
+                v_Refusal := sqlerrm;
+            when lock_not_available then
+                -- What the stretch took up before keeps its locks, so it ends here and the next one begins with this
+                -- document. Taken all at once, the documents have no next stretch, and this one is left open.
+                exit when v_Began is not null and p_Count is not null;
+                v_Refusal := HeldWords();
         end;
+        if v_Kept then
+            v_Began := coalesce(v_Began, v_Taken);
+            v_Slowest := greatest(v_Slowest, clock_timestamp() - v_Taken);
+        end if;
         return next (v_Document.SiteID, v_Document.Sys, v_Document.TrNo, v_Refusal)::ApprovalTaken;
-        exit when p_Count is not null and clock_timestamp() - v_Start > interval '1 s';
+        exit when p_Count is not null and clock_timestamp() - v_Began + v_Slowest > interval '40 ms';
     end loop;
 end
 $$;

@@ -4,6 +4,8 @@
 -- buffers of the table or view below it, so columns stay one to a line.
 
 create extension if not exists citext with schema public;
+-- The lists search a text anywhere in a heading by its three-letter pieces.
+create extension if not exists pg_trgm with schema public;
 create schema DBA;
 
 -- Routines remember this path ("set search_path from current"), so a caller cannot slip in tables

@@ -5,6 +5,15 @@
 -- sorted by has an index that gives its order, and each heading of text one on its capitals. Those
 -- on capitals serve the lookups too, which list other rows, and so take in the whole table.
 --
+-- A search that begins with "%" finds the text anywhere. Each heading of text that a list shows
+-- has an index of the three-letter pieces of its capitals, over the list's own rows, which finds
+-- at once the few rows that hold a piece of three letters or more, or that none does. A text that
+-- many rows hold is found sooner by reading the list in its order until a page is full, and so is
+-- one of fewer than three letters, which has no piece to look up: it is as quick as the text is
+-- common, and reads the whole list when no row holds it. The planner chooses between the two.
+-- Where a table has more lists than one, each list has its own index of capitals too, so that
+-- reading in its order wades through no other list's rows. The lookups keep their scan.
+--
 -- The three inventory browses share a table. Where a column would keep their rows apart (each
 -- has types and quantities of its own), each has an index on its own rows only, so as not to
 -- wade through the others'. The headings whose values all three share, such as the marks and the
@@ -21,26 +30,32 @@ begin
         select * from (values
             ('INTransHdr', 'Mf = 1 and (TransCode = 6 or TransCode = 5 and Pos_ = 1)',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, TrType}'::text[],
-             '{}'::text[]),
+             '{}'::text[],
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, TrType, EntityID}'::text[]),
             ('INTransHdr', 'Mf = 1 and TransCode = 5 and Pos_ = 0',
-             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType}', '{}'),
-            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2}', '{}'),
+             '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType}', '{}',
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, FirstLotID, TrType, EntityID}'),
+            ('INTransHdr', 'Mf = 3', '{TrDate, TrNo, TrManualRef, TrManualRef2}', '{}',
+             '{TrNo, TrManualRef, TrManualRef2, EntityID}'),
             ('INTransHdr', 'Mf > 0',
              '{EntityID, Void_, Printed, Approved, PeriodID}',
-             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}'),
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, TrType, FirstLotID}', '{}'),
             ('MF_HATransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Void_, Printed, Approved, PeriodID, Labor,
                Shift}',
+             '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}',
              '{TrNo, TrManualRef, TrManualRef2, OrderNo, EntityID, Labor, Shift}'),
             ('MF_MCHTransHdr', 'true',
              '{TrDate, TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, Void_, Printed, Approved, PeriodID,
                ShiftName}',
+             '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}',
              '{TrNo, TrManualRef, TrManualRef2, TrType, McID, EntityID, ShiftName}'),
-            ('MF_OrderHdr', 'true', '{}', '{TrNo}'),
+            ('MF_OrderHdr', 'true', '{}', '{TrNo}', '{TrNo}'),
             ('MF_LabelHdr', 'true',
              '{RequestNo, NoRollJadi, NoRollAsal, ItemID, Process}',
+             '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}',
              '{NoRollJadi, NoRollAsal, OrderNo, RequestNo, ItemID}'))
-            l (Header, Shown, Sorted, Located)
+            l (Header, Shown, Sorted, Located, Searched)
     loop
         -- The key ends the order of every list.
         select string_agg(attname, ', ' order by k.place) into v_Key
@@ -53,6 +68,15 @@ begin
         end loop;
         foreach v_Column in array v_List.Located loop
             execute format('create index on DBA.%s (upper(%s), %s)', v_List.Header, v_Column, v_Key);
+        end loop;
+        foreach v_Column in array v_List.Searched loop
+            -- A list of the whole table is read in the order of the index on capitals above.
+            if v_List.Shown <> 'true' then
+                execute format('create index on DBA.%s (upper(%s), %s) where %s',
+                               v_List.Header, v_Column, v_Key, v_List.Shown);
+            end if;
+            execute format('create index on DBA.%s using gin (upper(%s) gin_trgm_ops) where %s',
+                           v_List.Header, v_Column, v_List.Shown);
         end loop;
     end loop;
 end
@@ -77,8 +101,9 @@ create index on DBA.MF_OrderHdr (Approved, Void_, TrDate, SiteID, Sys);
 create index on DBA.MF_HATransHdr (Approved, Void_, TrDate, SiteID, Sys);
 create index on DBA.MF_MCHTransHdr (Approved, Void_, TrDate, SiteID, Sys);
 create index on DBA.INItemInspectSheet (Approved, Void_, Date_, LaNo);
--- The same for the other two headings of every list but the sheets', whose number is their key, so that a backlog of
--- thousands is paged by its number or reference as quickly as by its date.
+create index on DBA.INItemInspectSheet (Approved, Void_, OrderNo, LaNo);
+-- The same for the other two headings of every list but the sheets', whose number is their key and whose reference is
+-- above, so that a backlog of thousands is paged by its number or reference as quickly as by its date.
 do $$
 declare
     v_Column text;

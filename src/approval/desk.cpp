@@ -219,7 +219,7 @@ void Desk::approveAll() {
 
 void Desk::approveInStretches(const Sql& arguments, Left& left) {
     // Each stretch is its own transaction, so that the documents, orders and stock that it locks are let go within
-    // about a second while others keep typing. A stretch is whole: a program killed on the way loses no half of one.
+    // moments while others keep typing. A stretch is whole: a program killed on the way loses no half of one.
     Value afterSite;
     Value afterSys;
     for (;;) {

@@ -126,9 +126,9 @@ private:
         void add(const std::string& number, const std::string& refusal);
         Message told() const;
     };
-    /// The most documents that Approve All takes up in one transaction, which also ends after about a second: enough
-    /// that the round trips do not count, few enough that the locks taken ahead for them are not held long.
-    static constexpr int kStretch = 200;
+    /// The most documents that Approve All lists for one transaction, which ends before it would last 40 ms: about as
+    /// many as the quickest kinds approve in that time, so that a stretch seldom lists what it leaves to the next.
+    static constexpr int kStretch = 20;
 
     Control& listWithButtons();
     void takeHighlight();

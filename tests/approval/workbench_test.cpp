@@ -192,7 +192,9 @@ TEST_F(Workbench, ApproveAllTakesExactlyWhatTheLocatorLeaves) {
     const Date otherDay = Date::today() + (Date::today().day() == 1 ? 1 : -1);
     const Search searches[] = {{"Manual Ref.", "a_", {"A_1"}},
                                {"Manual Ref.", "a\\ ", {"A\\2"}},
-                               {"Manual Ref.", "%x", {"AX3", "BX4"}},
+                               // Three letters after the % are looked up by their pieces, fewer read the list.
+                               {"Manual Ref.", "%ax3", {"AX3"}},
+                               {"Manual Ref.", "%x", {"BX4"}},
                                {"Manual Ref.", "o'", {"O'5"}},
                                {"Date", otherDay.shown(), {"DATED"}}};
     for (const char* reference : {"A_1", "A\\2", "AX3", "BX4", "O'5", "DATED", "LEFT"})
@@ -275,6 +277,26 @@ TEST_F(Workbench, ARequestWaitsForItsOrders) {
               "|1: Cannot approve transaction, because one or more related Production Order transaction still in "
               "planned position (REQ-WAIT2)");
     EXPECT_THAT(listed(), ElementsAre("REQ-WAIT1", "REQ-WAIT2"));
+}
+
+TEST_F(Workbench, ApproveAllGoesRoundWhatAnotherUserHoldsAndNamesIt) {
+    turnTo(kUsage);
+    const std::vector<std::string> pending = listed();
+    ASSERT_EQ(pending.size(), 3U);
+    {
+        // Another user holds the middle one, as a form does while the foreman works on it.
+        Transaction holding(db);
+        db.run("select from MF_MCHTransHdr where TrNo = ? for no key update", pending[1]);
+        approveAll();
+        EXPECT_EQ(user.expect("left open:").text,
+                  "1 document was left open:|1: Another user holds this record. Please try again in a moment. (" +
+                      pending[1] + ")");
+        EXPECT_THAT(listed(), ElementsAre(pending[1]));
+        EXPECT_TRUE(approved(pending[0]) && approved(pending[2]));
+    }
+    approveAll();
+    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_TRUE(approved(pending[1]));
 }
 
 TEST_F(Workbench, APostedRequestThatWaitsKeepsThePanelThoughTheListLeavesItOut) {

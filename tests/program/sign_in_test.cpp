@@ -6,8 +6,18 @@ namespace {
 
 class SignIn : public Plant {
 protected:
+    // The login is the whole server's, not the plant's: left behind, it would refuse the next run its AddLogin.
+    void TearDown() override {
+        Plant::TearDown();
+        if (!guarded_)
+            return;
+        db.run(R"(drop owned by "GUARDED")");
+        db.run(R"(drop role "GUARDED")");
+    }
+
     /// Adds the login GUARDED, the only one of whom the test server wants a password.
     void addGuardedLogin() {
+        guarded_ = true;
         db.run(R"(do $$ begin
                       perform AddLogin('GUARDED', 'Gale Guarded');
                       alter role "GUARDED" password 'It''s 100%';
@@ -24,6 +34,9 @@ protected:
             }
         }));
     }
+
+private:
+    bool guarded_ = false;
 };
 
 // One test, since the login and the server's password rule are the whole server's.

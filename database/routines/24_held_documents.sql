@@ -65,6 +65,12 @@ return (
       and (l.classid, l.objid, l.objsubid) = (DBA.HoldKey(p_Kind, p_SiteID)::oid, p_Sys::oid, 2)
     limit 1);
 
+-- The words for a document that another user holds, the same whoever it is: those of a window that finds it held, and
+-- those of Approve All, which tells all such documents as one.
+create function DBA.HeldWords() returns text
+language sql immutable
+return 'Another user holds this record.|Please try again in a moment.';
+
 -- Holds a document open for change until the transaction ends, for a login who may change it: one still being entered
 -- is the Insert right's too. Answers who holds it already, and then holds nothing; or null.
 create function DBA.HoldDocument(p_Kind text, p_SiteID text, p_Sys integer) returns text
@@ -90,7 +96,7 @@ begin
         exit when pg_try_advisory_xact_lock(HoldKey(p_Kind, p_SiteID), p_Sys);
         v_Holder := HolderOf(p_Kind, p_SiteID, p_Sys);
         if v_Holder is not null or v_Try = 3 then
-            return coalesce(v_Holder, 'Another user holds this record.|Please try again in a moment.');
+            return coalesce(v_Holder, HeldWords());
         end if;
     end loop;
     perform pg_advisory_xact_lock_shared(SinceKey(p_Kind, p_SiteID, p_Sys),

@@ -26,11 +26,6 @@ end;
 -- why the document stays open.
 create type DBA.ApprovalTaken as (SiteID text, Sys integer, TrNo text, Refusal text);
 
--- The words for a document that another user holds, the same whoever it is, so that Approve All tells all of them as one.
-create function DBA.HeldWords() returns text
-language sql immutable
-return 'Another user holds this record.|Please try again in a moment.';
-
 -- Approves, dated today, such documents of a kind in the order of their keys: all of them, or a stretch of those after
 -- a key, so that a caller can commit each stretch on its own and hold no lock for long. A stretch ends after so many
 -- documents, or before one that would take it past 40 ms from its first as the slowest of them took, so that a clerk

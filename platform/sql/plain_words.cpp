@@ -53,6 +53,7 @@ constexpr Rule kRules[] = {
 } // namespace
 
 std::string_view plainWordsFor(std::string_view state, std::string_view constraint) {
+    // The server's HeldWords(), which the windows that hold documents and Approve All give.
     if (state == kLockTimeout || state == kDeadlock)
         return "Another user holds this record.|Please try again in a moment.";
     // Each field fits its column, but their product or the document's total need not.

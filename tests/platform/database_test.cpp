@@ -134,7 +134,9 @@ TEST_F(Database, ALockWaitEndsWithAMessage) {
     other.run("update MF_Machine set CapDay = 1 where McID = 'T1'");
     ASSERT_TRUE(MFM.TryFetch("T1"));
     MFM.CapDay = 2;
-    EXPECT_THAT([&] { MFM.Update(); }, ThrowsMessage<SqlError>(HasSubstr("Another user holds this record")));
+    // In the words of the server for a document another user holds, which Approve All gives such documents too.
+    const std::string held = db.run("select DBA.HeldWords()").first().text();
+    EXPECT_THAT([&] { MFM.Update(); }, ThrowsMessage<SqlError>(testing::StrEq(held)));
     EXPECT_EQ(MFM.CapDay, 2);
 }
 

@@ -2,6 +2,7 @@
 #include "korva/approval.h"
 #include "support/scripted_user.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -252,6 +253,13 @@ public:
         server.run("drop database ? with (force)", Sql::identifier(copy));
     }
 
+    /// So many rounds alone, timed by their mean.
+    void rounds(int count) {
+        for (int i = 0; i < count; ++i)
+            round();
+        watch.foldLast(count);
+    }
+
     Stopwatch watch;
     double longestLock = 0;
     /// Of the clerk beside Approve All, in milliseconds.
@@ -284,18 +292,25 @@ void measureApproveAll(Report& report) {
     constexpr double kLongestLock = 5;
     // What a user cannot tell from an instant, and so the longest that a clerk's statement may wait for Approve All.
     constexpr double kLongestWait = 50;
+    // Approve All of the large plant takes some five minutes, and a machine shared with others runs by turns at full
+    // speed and slower: the best of two such times takes the machine as it comes, the best of two short ones catches it
+    // at full speed, and the ratio would charge the large plant for the machine. So each turn of the small plant is
+    // ten rounds, timed by their mean, and approves as many documents as one round of the large plant.
+    constexpr int kSmallRounds = 10;
     using Beside = BulkApprover::Beside;
     BulkApprover many("backlog");
     BulkApprover few("approvals");
     // The clerk waits as long as a stretch lasts, whatever the plant, and so works beside the smaller one.
-    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.round(); }, [&] { many.round(Beside::Holder); },
-                                [&] { few.round(Beside::Clerk); }});
+    BulkApprover besideClerk("approvals");
+    interleave(kApproveRounds, {[&] { many.round(); }, [&] { few.rounds(kSmallRounds); },
+                                [&] { many.round(Beside::Holder); }, [&] { besideClerk.round(Beside::Clerk); }});
     report.ratio("approve_all.ten_times", many.watch.best("approve_all"), few.watch.best("approve_all"), 12);
     // Going round the document that another user holds costs it nothing that counts.
     report.ratio("approve_all.ten_times_one_held", many.watch.best("approve_all_one_held"),
                  few.watch.best("approve_all"), 12);
-    report.figure("approve_all.longest_lock_seconds", std::max(many.longestLock, few.longestLock), kLongestLock);
-    report.figure("approve_all.clerks_longest_wait_ms", few.longestWait, kLongestWait);
+    report.figure("approve_all.longest_lock_seconds",
+                  std::max({many.longestLock, few.longestLock, besideClerk.longestLock}), kLongestLock);
+    report.figure("approve_all.clerks_longest_wait_ms", besideClerk.longestWait, kLongestWait);
 }
 
 } // namespace korva::bench
